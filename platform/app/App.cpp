@@ -1,0 +1,288 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
+#include "audio/Audio.h"
+#include "content/Content.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "log/Log.h"
+#include "store/SettingsStore.h"
+
+#ifndef DRAUG_SOURCE_CONTENT_DIR
+#define DRAUG_SOURCE_CONTENT_DIR "content"
+#endif
+#ifndef DRAUG_BUILD_ASSETS_DIR
+#define DRAUG_BUILD_ASSETS_DIR "assets"
+#endif
+
+namespace draug {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<std::unique_ptr<Backend>()>& WindowFactory() {
+    static std::function<std::unique_ptr<Backend>()> f;
+    return f;
+}
+std::vector<std::function<std::unique_ptr<System>(World&)>>& SystemFactories() {
+    static std::vector<std::function<std::unique_ptr<System>(World&)>> v;
+    return v;
+}
+
+class HeadlessBackend : public Backend {
+public:
+    bool Init(World&, const AppOptions&, std::string&) override { return true; }
+    float NextFrameDelta() override { return 1.0f / 60.0f; }
+    bool PumpEvents(World&, InputRecorder*) override { return true; }
+    void EndFrame(World&) override {}
+    AudioDevice* Audio() override { return &audio_; }
+
+private:
+    HeadlessAudioDevice audio_;
+};
+
+bool ParseNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+fs::path ExeDir(const char* argv0) {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) p = fs::absolute(argv0 ? argv0 : ".", ec);
+    return p.parent_path();
+}
+
+std::string FindDir(const std::string& option, const char* env, const char* argv0, const char* besideExe, const char* built) {
+    if (!option.empty()) return option;
+    if (const char* e = std::getenv(env); e && *e) return e;
+    fs::path beside = ExeDir(argv0) / besideExe;
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) return beside.string();
+    return built;
+}
+
+}  // namespace
+
+std::string HelpText() {
+    return R"(draugheim - a Viking side-scrolling action game
+
+Usage: draugheim [options]
+
+  --help              show this text and exit
+  --headless          run with no window and no audio device
+  --scene NAME        start in scene NAME instead of the start menu
+  --seconds N         stop after N seconds of game time (paused time counts as real time)
+  --seed S            seed of the random generator (runs with equal seed and input match)
+  --input FILE        play a timed input script (format: docs/INPUT_SCRIPTS.md)
+  --record FILE       write this session's input, frame by frame, as an input script
+  --dump              print every entity, its position, active flag and scripts as JSON at the end
+  --dump-file FILE    write that JSON to FILE instead of standard output
+  --data-dir DIR      keep the profile and the options in DIR (also DRAUGHEIM_DATA_DIR)
+  --content DIR       read scenes and templates from DIR (also DRAUGHEIM_CONTENT_DIR)
+  --assets DIR        read pictures, sounds and fonts from DIR (also DRAUGHEIM_ASSETS_DIR)
+  --window WxH        window size in pixels (default 1280x720)
+  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
+  --screenshot FILE   write a PNG of the window after --screenshot-at seconds, then quit
+  --screenshot-at T   real seconds before the screenshot (default 1)
+)";
+}
+
+bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool& help) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        double d;
+        if (a == "--help" || a == "-h") help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--dump") o.dump = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--scene") { if (!value(o.scene)) return false; }
+        else if (a == "--input") { if (!value(o.inputFile)) return false; }
+        else if (a == "--record") { if (!value(o.recordFile)) return false; }
+        else if (a == "--dump-file") { if (!value(o.dumpFile)) return false; o.dump = true; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--content") { if (!value(o.contentDir)) return false; }
+        else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
+        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--seconds" || a == "--screenshot-at") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, d) || d < 0) {
+                error = a + " needs a number of seconds, got '" + v + "'";
+                return false;
+            }
+            (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            try {
+                size_t used = 0;
+                o.seed = std::stoull(v, &used);
+                if (used != v.size()) throw 0;
+            } catch (...) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return false;
+            }
+            o.seedGiven = true;
+        } else if (a == "--window") {
+            if (!value(v)) return false;
+            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 160 || o.height < 90) {
+                error = "--window needs WIDTHxHEIGHT, got '" + v + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> f) { WindowFactory() = std::move(f); }
+void AddSystemFactory(std::function<std::unique_ptr<System>(World&)> f) { SystemFactories().push_back(std::move(f)); }
+
+std::vector<std::unique_ptr<System>> MakeSystems(World& world) {
+    std::vector<std::unique_ptr<System>> out;
+    for (auto& f : SystemFactories())
+        if (auto s = f(world)) out.push_back(std::move(s));
+    return out;
+}
+
+std::string FindContentDir(const AppOptions& o, const char* argv0) {
+    return FindDir(o.contentDir, "DRAUGHEIM_CONTENT_DIR", argv0, "content", DRAUG_SOURCE_CONTENT_DIR);
+}
+std::string FindAssetsDir(const AppOptions& o, const char* argv0) {
+    return FindDir(o.assetsDir, "DRAUGHEIM_ASSETS_DIR", argv0, "assets", DRAUG_BUILD_ASSETS_DIR);
+}
+std::string FindDataDir(const AppOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* e = std::getenv("DRAUGHEIM_DATA_DIR"); e && *e) return e;
+    if (char* pref = SDL_GetPrefPath("Draugheim", "Draugheim")) {
+        std::string p = pref;
+        SDL_free(pref);
+        return p;
+    }
+    return ".";
+}
+
+int RunApp(const AppOptions& options, const char* argv0) {
+    std::unique_ptr<Backend> backend;
+    if (options.headless) {
+        backend = std::make_unique<HeadlessBackend>();
+    } else if (WindowFactory()) {
+        backend = WindowFactory()();
+    } else {
+        std::cerr << "draugheim: this build has no window backend; use --headless\n";
+        return 2;
+    }
+
+    std::string contentDir = FindContentDir(options, argv0);
+    ContentLibrary content(contentDir);
+    World world;
+    world.SetContent(&content);
+    fs::path dataDir = FindDataDir(options);
+    SettingsStore profile(dataDir / "profile.store");
+    world.SetStore(&profile);
+    Random::Seed(options.seedGiven ? options.seed : static_cast<uint64_t>(SDL_GetTicks64()) ^ 0x9e3779b97f4a7c15ull);
+
+    InputScript script;
+    if (!options.inputFile.empty()) {
+        std::string err;
+        if (!script.Load(options.inputFile, err)) {
+            std::cerr << "draugheim: " << err << "\n";
+            return 2;
+        }
+    }
+    InputRecorder recorder;
+    if (!options.recordFile.empty() && !recorder.Open(options.recordFile)) {
+        std::cerr << "draugheim: cannot write " << options.recordFile << "\n";
+        return 2;
+    }
+
+    std::string error;
+    if (!backend->Init(world, options, error)) {
+        std::cerr << "draugheim: " << error << "\n";
+        return 2;
+    }
+    world.SetAudio(backend->Audio());
+    auto systems = MakeSystems(world);
+    for (auto& s : systems) world.AddSystem(s.get());
+
+    std::string start = options.scene;
+    if (start.empty()) {
+        std::ifstream in(fs::path(contentDir) / "game.json");
+        nlohmann::json game = nlohmann::json::object();
+        if (in) {
+            try {
+                game = nlohmann::json::parse(in, nullptr, true, true);
+            } catch (const std::exception& e) {
+                std::cerr << "draugheim: content/game.json: bad JSON: " << e.what() << "\n";
+                return 2;
+            }
+        }
+        start = game.value("startScene", "StartMenu");
+    }
+    if (!world.LoadSceneNow(start)) return 2;
+
+    double clock = 0;
+    int frameIndex = 0;
+    const auto& recorded = script.FrameDeltas();
+    while (!world.QuitRequested()) {
+        world.GetInput().BeginFrame();
+        float dt = script.HasFrames() ? (frameIndex < static_cast<int>(recorded.size()) ? recorded[frameIndex] : 1.0f / 60.0f)
+                                      : backend->NextFrameDelta();
+        if (backend->Suspended()) dt = 0;
+        recorder.BeginFrame(dt);
+        if (!backend->PumpEvents(world, recorder.IsOpen() ? &recorder : nullptr)) break;
+        script.Apply(world, world.RealTime(), frameIndex);
+        float before = world.TimeScale();
+        world.Frame(dt);
+        backend->EndFrame(world);
+        clock += before > 0 ? world.DeltaTime() : world.UnscaledDeltaTime();
+        ++frameIndex;
+        if (options.seconds >= 0 && clock + 1e-9 >= options.seconds) break;
+        if (script.HasFrames() && options.seconds < 0 && frameIndex >= static_cast<int>(recorded.size())) break;
+    }
+    recorder.Close();
+
+    if (options.dump) {
+        nlohmann::json out = {{"scene", world.ActiveSceneName()},
+                              {"time", world.Time()},
+                              {"realTime", world.RealTime()},
+                              {"timeScale", world.TimeScale()},
+                              {"frames", world.FrameCount()},
+                              {"entities", DumpWorld(world)}};
+        if (options.dumpFile.empty()) {
+            std::cout << out.dump(1) << "\n";
+        } else {
+            std::ofstream f(options.dumpFile);
+            f << out.dump(1) << "\n";
+        }
+    }
+    for (auto& s : systems) world.RemoveSystem(s.get());
+    return 0;
+}
+
+}  // namespace draug

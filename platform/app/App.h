@@ -1,0 +1,69 @@
+#pragma once
+// The executable's shell: options, the backend (SDL window or headless), the main loop and
+// the end-of-run dump. The game itself adds nothing here but its scripts and content.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace draug {
+
+class World;
+class AudioDevice;
+class InputRecorder;
+class System;
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;          // start here instead of the content's start scene
+    double seconds = -1;        // stop after this much game time (< 0: run until quit)
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string inputFile;      // --input
+    std::string recordFile;     // --record
+    bool dump = false;
+    std::string dumpFile;
+    std::string dataDir;        // where the profile and the options are kept
+    std::string contentDir;
+    std::string assetsDir;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string screenshot;     // write a PNG of the window ...
+    double screenshotAt = 1.0;  // ... after this many seconds of real time, then quit
+    std::vector<std::string> uiPresses;
+};
+
+// Parses argv. Returns false with an error message on a bad option; sets help for --help.
+bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error, bool& help);
+std::string HelpText();
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool Init(World& world, const AppOptions& options, std::string& error) = 0;
+    // Real seconds since the previous frame.
+    virtual float NextFrameDelta() = 0;
+    // Feeds pending events into the world's input (and the recorder); false once the player
+    // has closed the game.
+    virtual bool PumpEvents(World& world, InputRecorder* recorder) = 0;
+    virtual void EndFrame(World& world) = 0;
+    virtual AudioDevice* Audio() = 0;
+    // True while the game should stand still (window in the background).
+    virtual bool Suspended() const { return false; }
+};
+
+// The SDL backend registers itself here; without it only --headless runs.
+void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> factory);
+// Engine systems (UI, animation) that every run needs, headless or not.
+void AddSystemFactory(std::function<std::unique_ptr<System>(World&)> factory);
+std::vector<std::unique_ptr<System>> MakeSystems(World& world);
+
+// Where things are: options, then environment, then next to the executable, then the source tree.
+std::string FindContentDir(const AppOptions& o, const char* argv0);
+std::string FindAssetsDir(const AppOptions& o, const char* argv0);
+std::string FindDataDir(const AppOptions& o);
+
+int RunApp(const AppOptions& options, const char* argv0);
+
+}  // namespace draug

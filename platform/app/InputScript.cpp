@@ -1,0 +1,202 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "core/World.h"
+#include "input/Input.h"
+#include "log/Log.h"
+#include "render/Camera.h"
+
+namespace draug {
+namespace {
+
+bool ToDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Number of words each command takes after its name, and whether its arguments check out.
+std::string Check(const std::vector<std::string>& w) {
+    const std::string& c = w[0];
+    auto need = [&](size_t n) { return w.size() == n + 1 ? std::string() : c + " takes " + std::to_string(n) + " arguments"; };
+    auto updown = [&](size_t i) { return w[i] == "down" || w[i] == "up" ? std::string() : "expected down or up, got '" + w[i] + "'"; };
+    double d;
+    if (c == "key") {
+        if (auto e = need(2); !e.empty()) return e;
+        Key k;
+        if (!KeyFromName(w[1], k)) return "unknown key '" + w[1] + "'";
+        return updown(2);
+    }
+    if (c == "pad" || c == "vbutton") {
+        if (auto e = need(2); !e.empty()) return e;
+        return updown(2);
+    }
+    if (c == "padaxis") {
+        if (auto e = need(2); !e.empty()) return e;
+        return ToDouble(w[1], d) && ToDouble(w[2], d) ? "" : "padaxis takes two numbers";
+    }
+    if (c == "vaxis") {
+        if (auto e = need(2); !e.empty()) return e;
+        return ToDouble(w[2], d) ? "" : "vaxis takes a name and a number";
+    }
+    if (c == "tap" || c == "pointer") {
+        if (auto e = need(3); !e.empty()) return e;
+        if (w[1] != "world" && w[1] != "screen") return "expected world or screen, got '" + w[1] + "'";
+        return ToDouble(w[2], d) && ToDouble(w[3], d) ? "" : c + " takes two numbers";
+    }
+    if (c == "release") return need(0);
+    if (c == "ui" || c == "scene") return need(1);
+    return "unknown command '" + c + "'";
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& fileName, std::string& error) {
+    file_ = fileName;
+    commands_.clear();
+    frameDeltas_.clear();
+    next_ = 0;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream ws(line);
+        std::vector<std::string> words;
+        for (std::string w; ws >> w;) words.push_back(w);
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& what) {
+            error = fileName + ":" + std::to_string(n) + ": " + what;
+            return false;
+        };
+        if (words[0] == "frame") {
+            double dt;
+            if (words.size() != 2 || !ToDouble(words[1], dt) || dt < 0 || dt > 1) return fail("frame takes a time step in seconds (0 to 1)");
+            frameDeltas_.push_back(static_cast<float>(dt));
+            continue;
+        }
+        Command c;
+        c.line = n;
+        if (words[0] == "at") {
+            if (words.size() < 3 || !ToDouble(words[1], c.at) || c.at < 0) return fail("'at' takes a time in seconds and a command");
+            words.erase(words.begin(), words.begin() + 2);
+        } else if (frameDeltas_.empty()) {
+            return fail("a command needs 'at TIME' (or must follow a 'frame' line)");
+        } else {
+            c.frame = static_cast<int>(frameDeltas_.size()) - 1;
+        }
+        if (auto e = Check(words); !e.empty()) return fail(e);
+        c.words = std::move(words);
+        commands_.push_back(std::move(c));
+    }
+    // Timed commands in time order; recorded ones keep their frame order.
+    std::stable_sort(commands_.begin(), commands_.end(), [](const Command& a, const Command& b) {
+        double ta = a.at >= 0 ? a.at : 0, tb = b.at >= 0 ? b.at : 0;
+        if (a.frame != b.frame) return a.frame < b.frame;
+        return ta < tb;
+    });
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+void InputScript::Apply(World& world, double realTime, int frameIndex) {
+    constexpr double kEps = 1e-9;
+    while (next_ < commands_.size()) {
+        const Command& c = commands_[next_];
+        bool due = c.frame >= 0 ? c.frame <= frameIndex : c.at <= realTime + kEps;
+        if (c.frame < 0 && c.at > realTime + kEps) {
+            // A timed command later in the list can't be due before this one; but recorded
+            // frames may follow, which sort before timed ones of the same frame group.
+            due = false;
+        }
+        if (!due) break;
+        Execute(world, c);
+        ++next_;
+    }
+}
+
+bool InputScript::Finished(double realTime, int frameIndex) const {
+    return next_ >= commands_.size() && (frameDeltas_.empty() || frameIndex + 1 >= static_cast<int>(frameDeltas_.size()));
+}
+
+double InputScript::EndTime() const {
+    double t = 0;
+    for (auto& c : commands_) t = std::max(t, c.at);
+    return t;
+}
+
+void InputScript::Execute(World& world, const Command& c) {
+    Input& in = world.GetInput();
+    const auto& w = c.words;
+    auto isDown = [&](size_t i) { return w[i] == "down"; };
+    auto screenOf = [&](double x, double y, bool worldSpace) {
+        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (!worldSpace) return p;
+        Camera* cam = world.MainCamera();
+        return cam ? cam->WorldToScreen({p.x, p.y, 0}) : p;
+    };
+    if (w[0] == "key") {
+        Key k;
+        KeyFromName(w[1], k);
+        in.KeyEvent(k, isDown(2));
+    } else if (w[0] == "pad") {
+        in.PadButtonEvent(w[1], isDown(2));
+    } else if (w[0] == "padaxis") {
+        in.SetPadAxis(std::stof(w[1]), std::stof(w[2]));
+    } else if (w[0] == "vbutton") {
+        in.VirtualButtonEvent(w[1], isDown(2));
+    } else if (w[0] == "vaxis") {
+        in.SetVirtualAxis(w[1], std::stof(w[2]));
+    } else if (w[0] == "tap") {
+        Vec2 p = screenOf(std::stod(w[2]), std::stod(w[3]), w[1] == "world");
+        in.PointerButton(p, true);
+        in.PointerButton(p, false);
+    } else if (w[0] == "pointer") {
+        in.PointerMoved(screenOf(std::stod(w[2]), std::stod(w[3]), w[1] == "world"));
+    } else if (w[0] == "ui") {
+        in.PressUiButton(w[1]);
+    } else if (w[0] == "scene") {
+        world.LoadScene(w[1]);
+    }
+}
+
+bool InputRecorder::Open(const std::string& path) {
+    Close();
+    out_ = std::fopen(path.c_str(), "w");
+    if (!out_) return false;
+    std::fprintf(out_, "# draugheim input recording\n");
+    return true;
+}
+
+void InputRecorder::BeginFrame(float dt) {
+    if (out_) std::fprintf(out_, "frame %.9g\n", dt);
+}
+
+void InputRecorder::Event(const std::string& line) {
+    if (out_) std::fprintf(out_, "%s\n", line.c_str());
+}
+
+void InputRecorder::Close() {
+    if (out_) std::fclose(out_);
+    out_ = nullptr;
+}
+
+}  // namespace draug

@@ -1,0 +1,670 @@
+#include "content/Content.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "audio/Audio.h"
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "log/Log.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+
+namespace draug {
+using nlohmann::json;
+
+namespace {
+
+struct PartRegistry {
+    std::map<std::string, PartLoader> loaders;
+    std::vector<PartDumper> dumpers;
+};
+PartRegistry& Parts() {
+    static PartRegistry r;
+    return r;
+}
+
+std::string TypeNameOf(const json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a bool";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "a list";
+    return "an object";
+}
+
+// Reads script fields from JSON; every key must be consumed by a declared field.
+class LoadReflector : public Reflector {
+public:
+    LoadReflector(const json& fields, LoadContext& ctx, Script& s, Entity* scope)
+        : fields_(fields), ctx_(ctx), script_(s), scope_(scope) {}
+
+    void Field(const char* n, int& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_number_integer()) Bad(n, "a whole number", *j);
+            v = j->get<int>();
+        }
+    }
+    void Field(const char* n, float& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_number()) Bad(n, "a number", *j);
+            v = j->get<float>();
+        }
+    }
+    void Field(const char* n, bool& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_boolean()) Bad(n, "true or false", *j);
+            v = j->get<bool>();
+        }
+    }
+    void Field(const char* n, std::string& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_string()) Bad(n, "a string", *j);
+            v = j->get<std::string>();
+        }
+    }
+    void Field(const char* n, Vec2& v) override {
+        if (auto* j = Take(n)) {
+            auto f = Numbers(n, *j, 2, 2);
+            v = {f[0], f[1]};
+        }
+    }
+    void Field(const char* n, Vec3& v) override {
+        if (auto* j = Take(n)) {
+            auto f = Numbers(n, *j, 2, 3);
+            v = {f[0], f[1], f.size() > 2 ? f[2] : 0.0f};
+        }
+    }
+    void Field(const char* n, Color& v) override {
+        if (auto* j = Take(n)) {
+            auto f = Numbers(n, *j, 3, 4);
+            v = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+        }
+    }
+    void Field(const char* n, LayerMask& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_array()) Bad(n, "a list of layer numbers", *j);
+            v.bits = 0;
+            for (auto& l : *j) {
+                if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                    Fail(n, "layers are whole numbers from 0 to 31");
+                v.bits |= 1u << l.get<int>();
+            }
+        }
+    }
+    void Field(const char* n, TemplateRef& v) override {
+        if (auto* j = Take(n)) {
+            if (!j->is_string()) Bad(n, "a template name", *j);
+            v.name = j->get<std::string>();
+            ctx_.UseTemplate(&script_.GetEntity(), v.name, Where(n));
+        }
+    }
+    void ObjectField(const char* n, const ObjectSlot& slot) override {
+        if (auto* j = Take(n)) {
+            if (j->is_null()) {
+                slot.assign(nullptr);
+                return;
+            }
+            if (!j->is_string()) Bad(n, "a path to an entity", *j);
+            Entity* e = ctx_.ResolvePath(&script_.GetEntity(), j->get<std::string>(), Where(n));
+            Object* o = slot.resolve(e);
+            if (!o) Fail(n, "entity '" + e->Path() + "' has no part or script of the type this field needs");
+            slot.assign(o);
+        }
+    }
+
+    void CheckAllUsed() {
+        for (auto& [key, value] : fields_.items())
+            if (!used_.count(key)) ctx_.Fail(&script_.GetEntity(), "script " + script_.ClassName() + ": unknown field '" + key + "'");
+    }
+
+private:
+    const json* Take(const char* n) {
+        auto it = fields_.find(n);
+        if (it == fields_.end()) return nullptr;
+        used_.insert(n);
+        return &*it;
+    }
+    std::string Where(const char* n) const { return "script " + script_.ClassName() + " field '" + n + "'"; }
+    [[noreturn]] void Fail(const char* n, const std::string& what) { ctx_.Fail(&script_.GetEntity(), Where(n) + ": " + what); }
+    [[noreturn]] void Bad(const char* n, const char* expected, const json& got) {
+        Fail(n, std::string("expected ") + expected + ", got " + TypeNameOf(got));
+    }
+    std::vector<float> Numbers(const char* n, const json& j, size_t min, size_t max) {
+        if (!j.is_array() || j.size() < min || j.size() > max) Fail(n, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
+        std::vector<float> out;
+        for (auto& x : j) {
+            if (!x.is_number()) Fail(n, "expected numbers in the list");
+            out.push_back(x.get<float>());
+        }
+        return out;
+    }
+
+    const json& fields_;
+    LoadContext& ctx_;
+    Script& script_;
+    Entity* scope_;
+    std::set<std::string> used_;
+};
+
+class DumpReflector : public Reflector {
+public:
+    json out = json::object();
+    void Field(const char* n, int& v) override { out[n] = v; }
+    void Field(const char* n, float& v) override { out[n] = v; }
+    void Field(const char* n, bool& v) override { out[n] = v; }
+    void Field(const char* n, std::string& v) override { out[n] = v; }
+    void Field(const char* n, Vec2& v) override { out[n] = {v.x, v.y}; }
+    void Field(const char* n, Vec3& v) override { out[n] = {v.x, v.y, v.z}; }
+    void Field(const char* n, Color& v) override { out[n] = {v.r, v.g, v.b, v.a}; }
+    void Field(const char* n, LayerMask& v) override {
+        json l = json::array();
+        for (int i = 0; i < 32; ++i)
+            if (v.Has(i)) l.push_back(i);
+        out[n] = l;
+    }
+    void Field(const char* n, TemplateRef& v) override { out[n] = v.name; }
+    void ObjectField(const char* n, const ObjectSlot& slot) override {
+        Entity* e = slot.target();
+        out[n] = e ? json(e->Path()) : json(nullptr);
+    }
+};
+
+class OperationFinder : public Reflector {
+public:
+    explicit OperationFinder(std::string name, bool invoke) : name_(std::move(name)), invoke_(invoke) {}
+    bool found = false;
+    void Field(const char*, int&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, bool&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, Vec2&) override {}
+    void Field(const char*, Vec3&) override {}
+    void Field(const char*, Color&) override {}
+    void Field(const char*, LayerMask&) override {}
+    void Field(const char*, TemplateRef&) override {}
+    void ObjectField(const char*, const ObjectSlot&) override {}
+    void Operation(const char* n, const std::function<void()>& fn) override {
+        if (found || name_ != n) return;
+        found = true;
+        if (invoke_) fn();
+    }
+
+private:
+    std::string name_;
+    bool invoke_;
+};
+
+std::vector<float> ReadNumbers(const json& j, size_t min, size_t max, const LoadContext& ctx, const Entity* e, const std::string& field) {
+    if (!j.is_array() || j.size() < min || j.size() > max)
+        ctx.Fail(e, "field '" + field + "': expected a list of " + std::to_string(min) + " to " + std::to_string(max) + " numbers");
+    std::vector<float> out;
+    for (auto& x : j) {
+        if (!x.is_number()) ctx.Fail(e, "field '" + field + "': expected numbers");
+        out.push_back(x.get<float>());
+    }
+    return out;
+}
+
+Vec3 ReadVec3(const json& j, const LoadContext& ctx, const Entity* e, const std::string& field, float z = 0) {
+    auto f = ReadNumbers(j, 2, 3, ctx, e, field);
+    return {f[0], f[1], f.size() > 2 ? f[2] : z};
+}
+
+// Checks that every key of an object is one of the allowed ones.
+void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const LoadContext& ctx, const Entity* e, const std::string& what) {
+    if (!j.is_object()) ctx.Fail(e, what + ": expected an object, got " + TypeNameOf(j));
+    for (auto& [k, v] : j.items()) {
+        bool ok = false;
+        for (const char* a : allowed)
+            if (k == a) ok = true;
+        if (!ok) ctx.Fail(e, what + ": unknown field '" + k + "'");
+    }
+}
+
+template <class T>
+T Get(const json& j, const char* key, T fallback, const LoadContext& ctx, const Entity* e, const std::string& what) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    try {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!it->is_boolean()) throw 0;
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            if (!it->is_number()) throw 0;
+        } else {
+            if (!it->is_string()) throw 0;
+        }
+        return it->get<T>();
+    } catch (...) {
+        ctx.Fail(e, what + " field '" + key + "': wrong type (" + TypeNameOf(*it) + ")");
+    }
+}
+
+// ---- Engine parts that live in the core: bodies, colliders, cameras, audio sources.
+
+void LoadBody(Entity& e, const json& j, LoadContext& ctx) {
+    CheckKeys(j, {"type", "gravityScale", "fixedRotation", "density", "linearDamping"}, ctx, &e, "body");
+    std::string type = Get<std::string>(j, "type", "dynamic", ctx, &e, "body");
+    BodyType t = type == "dynamic" ? BodyType::Dynamic : type == "kinematic" ? BodyType::Kinematic : type == "static" ? BodyType::Static : BodyType(-1);
+    if (static_cast<int>(t) == -1) ctx.Fail(&e, "body field 'type': expected dynamic, kinematic or static, got '" + type + "'");
+    auto* b = e.AddComponent<Body>(t);
+    b->SetGravityScale(Get<float>(j, "gravityScale", 1, ctx, &e, "body"));
+    b->SetFixedRotation(Get<bool>(j, "fixedRotation", true, ctx, &e, "body"));
+    b->SetDensity(Get<float>(j, "density", 1, ctx, &e, "body"));
+    b->SetLinearDamping(Get<float>(j, "linearDamping", 0, ctx, &e, "body"));
+}
+
+void LoadColliders(Entity& e, const json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail(&e, "colliders: expected a list");
+    for (auto& c : j) {
+        CheckKeys(c, {"shape", "size", "radius", "offset", "trigger", "enabled", "friction", "bounciness"}, ctx, &e, "collider");
+        auto* col = e.AddComponent<Collider>();
+        std::string shape = Get<std::string>(c, "shape", "box", ctx, &e, "collider");
+        if (shape == "box") col->shape = ShapeKind::Box;
+        else if (shape == "circle") col->shape = ShapeKind::Circle;
+        else if (shape == "capsule") col->shape = ShapeKind::Capsule;
+        else ctx.Fail(&e, "collider field 'shape': expected box, circle or capsule, got '" + shape + "'");
+        if (c.contains("size")) {
+            auto f = ReadNumbers(c["size"], 2, 2, ctx, &e, "size");
+            col->size = {f[0], f[1]};
+        }
+        if (c.contains("offset")) {
+            auto f = ReadNumbers(c["offset"], 2, 2, ctx, &e, "offset");
+            col->offset = {f[0], f[1]};
+        }
+        col->radius = Get<float>(c, "radius", 0.5f, ctx, &e, "collider");
+        col->trigger = Get<bool>(c, "trigger", false, ctx, &e, "collider");
+        col->friction = Get<float>(c, "friction", 0.0f, ctx, &e, "collider");
+        col->bounciness = Get<float>(c, "bounciness", 0.0f, ctx, &e, "collider");
+        col->SetEnabled(Get<bool>(c, "enabled", true, ctx, &e, "collider"));
+    }
+}
+
+void LoadCamera(Entity& e, const json& j, LoadContext& ctx) {
+    CheckKeys(j, {"halfHeight", "background"}, ctx, &e, "camera");
+    auto* cam = e.AddComponent<Camera>();
+    cam->halfHeight = Get<float>(j, "halfHeight", 5.0f, ctx, &e, "camera");
+    if (j.contains("background")) {
+        auto f = ReadNumbers(j["background"], 3, 4, ctx, &e, "background");
+        cam->background = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+    }
+}
+
+void LoadAudioSource(Entity& e, const json& j, LoadContext& ctx) {
+    CheckKeys(j, {"clip", "loop", "playOnBegin", "volume", "category"}, ctx, &e, "audioSource");
+    auto* a = e.AddComponent<AudioSource>();
+    a->clip = Get<std::string>(j, "clip", "", ctx, &e, "audioSource");
+    a->loop = Get<bool>(j, "loop", false, ctx, &e, "audioSource");
+    a->playOnBegin = Get<bool>(j, "playOnBegin", false, ctx, &e, "audioSource");
+    a->volume = Get<float>(j, "volume", 1.0f, ctx, &e, "audioSource");
+    std::string cat = Get<std::string>(j, "category", "effects", ctx, &e, "audioSource");
+    if (cat == "music") a->category = SoundCategory::Music;
+    else if (cat == "effects") a->category = SoundCategory::Effects;
+    else ctx.Fail(&e, "audioSource field 'category': expected effects or music");
+}
+
+const bool kCoreParts = [] {
+    ContentLibrary::RegisterPart("body", LoadBody);
+    ContentLibrary::RegisterPart("colliders", LoadColliders);
+    ContentLibrary::RegisterPart("camera", LoadCamera);
+    ContentLibrary::RegisterPart("audioSource", LoadAudioSource);
+    return true;
+}();
+
+const std::set<std::string> kEntityKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                           "keepAcrossScenes", "scripts", "children", "template", "comment"};
+
+}  // namespace
+
+// ------------------------------------------------------------------ operations
+
+bool InvokeOperation(Script& script, const std::string& operation) {
+    OperationFinder f(operation, true);
+    script.Reflect(f);
+    return f.found;
+}
+
+bool HasOperation(Script& script, const std::string& operation) {
+    OperationFinder f(operation, false);
+    script.Reflect(f);
+    return f.found;
+}
+
+// ------------------------------------------------------------------ LoadContext
+
+void LoadContext::Fail(const Entity* e, const std::string& what) const {
+    std::string msg = file_;
+    if (e) msg += ": entity '" + e->Path() + "'";
+    throw ContentError(msg + ": " + what);
+}
+
+Entity* LoadContext::ResolvePath(const Entity* from, const std::string& path, const std::string& field) const {
+    // Within a template, paths start at the template's root; in a scene, at the scene's roots.
+    const Entity* scope = nullptr;
+    for (const Entity* e = from; e; e = e->Parent()) {
+        auto it = lib_.scopes_.find(e);
+        if (it != lib_.scopes_.end()) {
+            scope = it->second;
+            break;
+        }
+    }
+    if (scope) {
+        if (path.empty() || path == ".") return const_cast<Entity*>(scope);
+        if (Entity* e = scope->FindChild(path)) return e;
+        Fail(from, field + ": no entity at path '" + path + "' in the template");
+    }
+    std::string first = path.substr(0, path.find('/'));
+    std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
+    for (Entity* root : sceneRoots_)
+        if (root->Name() == first) {
+            if (rest.empty()) return root;
+            if (Entity* e = root->FindChild(rest)) return e;
+        }
+    // Entities kept across scenes can be referred to as well.
+    for (auto& e : world_.Entities())
+        if (!e->Parent() && e->KeptAcrossScenes() && e->Name() == first) {
+            if (rest.empty()) return e.get();
+            if (Entity* c = e->FindChild(rest)) return c;
+        }
+    Fail(from, field + ": no entity at path '" + path + "'");
+}
+
+void LoadContext::UseTemplate(const Entity* e, const std::string& name, const std::string& field) {
+    templates_.push_back({e, name, field});
+}
+
+// ------------------------------------------------------------------ ContentLibrary
+
+ContentLibrary::ContentLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+void ContentLibrary::RegisterPart(const std::string& key, PartLoader loader) { Parts().loaders[key] = std::move(loader); }
+void ContentLibrary::RegisterDumper(PartDumper dumper) { Parts().dumpers.push_back(std::move(dumper)); }
+
+json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::string& shown) {
+    std::ifstream in(file);
+    if (!in) throw ContentError(shown + ": cannot be read (missing file?)");
+    try {
+        return json::parse(in, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+        throw ContentError(shown + ": bad JSON: " + e.what());
+    }
+}
+
+std::vector<std::string> ContentLibrary::SceneNames() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& f : std::filesystem::directory_iterator(dir_ / "scenes", ec))
+        if (f.path().extension() == ".json") out.push_back(f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::string& name) {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return it->second;
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        throw ContentError("template name '" + name + "' is not a plain name");
+    std::string shown = "content/templates/" + name + ".json";
+    json j = ReadJson(dir_ / "templates" / (name + ".json"), shown);
+    if (!j.is_object() || !j.contains("entity")) throw ContentError(shown + ": expected {\"template\": name, \"entity\": {...}}");
+    if (j.value("template", name) != name) throw ContentError(shown + ": field 'template' says '" + j.value("template", "") + "', the file is named '" + name + "'");
+    TemplateData d;
+    d.entity = j["entity"];
+    d.file = shown;
+    return templates_.emplace(name, std::move(d)).first->second;
+}
+
+Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent, LoadContext& ctx) {
+    if (!j.is_object()) ctx.Fail(parent, "an entity must be an object, got " + TypeNameOf(j));
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) ctx.Fail(parent, "field 'template': expected a template name");
+        std::string tname = j["template"].get<std::string>();
+        static const std::set<std::string> placed = {"template", "name", "position", "rotation", "scale", "active", "comment"};
+        for (auto& [k, v] : j.items())
+            if (!placed.count(k)) ctx.Fail(parent, "placed template '" + tname + "': unknown field '" + k + "'");
+        Entity* e = BuildTemplate(world, tname, parent, ctx);
+        if (!parent && !ctx.inTemplate_) ctx.sceneRoots_.push_back(e);
+        if (j.contains("name")) e->SetName(Get<std::string>(j, "name", "", ctx, e, "entity"));
+        if (j.contains("position")) e->SetLocalPosition(ReadVec3(j["position"], ctx, e, "position"));
+        if (j.contains("rotation")) e->SetRotation(ReadVec3(j["rotation"], ctx, e, "rotation"));
+        if (j.contains("scale")) e->SetLocalScale(ReadVec3(j["scale"], ctx, e, "scale", 1));
+        if (j.contains("active")) e->SetActive(Get<bool>(j, "active", true, ctx, e, "entity"));
+        return e;
+    }
+    std::string name = "Entity";
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) ctx.Fail(parent, "field 'name': expected a string");
+        name = j["name"].get<std::string>();
+    }
+    Entity* e = world.CreateEntity(name, nullptr);
+    if (parent) e->SetParent(parent, false);
+    else if (!ctx.inTemplate_) ctx.sceneRoots_.push_back(e);
+    e->SetActive(Get<bool>(j, "active", true, ctx, e, "entity"));
+    e->SetTag(Get<std::string>(j, "tag", "Untagged", ctx, e, "entity"));
+    int layer = Get<int>(j, "layer", 0, ctx, e, "entity");
+    if (layer < 0 || layer > 31) ctx.Fail(e, "field 'layer': expected 0 to 31, got " + std::to_string(layer));
+    e->SetLayer(layer);
+    if (j.contains("position")) e->SetLocalPosition(ReadVec3(j["position"], ctx, e, "position"));
+    if (j.contains("rotation")) e->SetRotation(ReadVec3(j["rotation"], ctx, e, "rotation"));
+    if (j.contains("scale")) e->SetLocalScale(ReadVec3(j["scale"], ctx, e, "scale", 1));
+    if (Get<bool>(j, "keepAcrossScenes", false, ctx, e, "entity")) e->KeepAcrossScenes();
+
+    for (auto& [key, value] : j.items()) {
+        if (kEntityKeys.count(key)) continue;
+        auto it = Parts().loaders.find(key);
+        if (it == Parts().loaders.end()) ctx.Fail(e, "unknown field '" + key + "'");
+        it->second(*e, value, ctx);
+    }
+    if (j.contains("scripts")) {
+        const json& scripts = j["scripts"];
+        if (!scripts.is_array()) ctx.Fail(e, "field 'scripts': expected a list");
+        for (auto& s : scripts) {
+            CheckKeys(s, {"class", "enabled", "fields", "comment"}, ctx, e, "script");
+            std::string cls = Get<std::string>(s, "class", "", ctx, e, "script");
+            if (!ScriptRegistry::Has(cls)) ctx.Fail(e, "unknown script class '" + cls + "'");
+            bool enabled = Get<bool>(s, "enabled", true, ctx, e, "script " + cls);
+            Script* script = e->AddScriptByName(cls, enabled);
+            json fields = s.contains("fields") ? s["fields"] : json::object();
+            if (!fields.is_object()) ctx.Fail(e, "script " + cls + ": 'fields' must be an object");
+            pendingScripts_.push_back({script, std::move(fields), ctx.file_, nullptr});
+        }
+    }
+    if (j.contains("children")) {
+        const json& children = j["children"];
+        if (!children.is_array()) ctx.Fail(e, "field 'children': expected a list");
+        for (auto& c : children) BuildEntity(world, c, e, ctx);
+    }
+    return e;
+}
+
+Entity* ContentLibrary::BuildTemplate(World& world, const std::string& name, Entity* parent, LoadContext& outer) {
+    if (std::count(building_.begin(), building_.end(), name) > 0)
+        throw ContentError("template '" + name + "' contains itself");
+    const TemplateData& t = GetTemplate(name);
+    LoadContext ctx(*this, world, t.file);
+    ctx.inTemplate_ = true;
+    ctx.sceneRoots_ = outer.sceneRoots_;
+    building_.push_back(name);
+    Entity* root = nullptr;
+    try {
+        json entity = t.entity;
+        entity["name"] = name;
+        root = BuildEntity(world, entity, nullptr, ctx);
+    } catch (...) {
+        building_.pop_back();
+        throw;
+    }
+    building_.pop_back();
+    scopes_[root] = root;
+    if (parent) root->SetParent(parent, false);
+    for (auto& d : ctx.deferred_) outer.deferred_.push_back(std::move(d));
+    for (auto& u : ctx.templates_) outer.templates_.push_back(std::move(u));
+    return root;
+}
+
+void ContentLibrary::ApplyScripts(World& world, LoadContext& ctx) {
+    std::vector<PendingScripts> pending;
+    pending.swap(pendingScripts_);
+    for (auto& p : pending) {
+        LoadContext local(*this, world, p.file);
+        local.sceneRoots_ = ctx.sceneRoots_;
+        LoadReflector r(p.fields, local, *p.script, nullptr);
+        p.script->Reflect(r);
+        r.CheckAllUsed();
+        for (auto& u : local.templates_) ctx.templates_.push_back(std::move(u));
+    }
+}
+
+void ContentLibrary::FinishLoad(World& world, LoadContext& ctx) {
+    ApplyScripts(world, ctx);
+    for (auto& d : ctx.deferred_) d();
+    ctx.deferred_.clear();
+    for (auto& u : ctx.templates_) {
+        try {
+            CheckTemplate(u.name);
+        } catch (const ContentError& e) {
+            ctx.Fail(u.entity, u.field + ": template '" + u.name + "': " + e.what());
+        }
+    }
+    ctx.templates_.clear();
+}
+
+void ContentLibrary::CheckTemplate(const std::string& name) {
+    TemplateData& t = const_cast<TemplateData&>(GetTemplate(name));
+    if (t.checked) return;
+    t.checked = true;  // set first, so a template that names itself does not recurse
+    World scratch;
+    scratch.SetContent(this);
+    size_t mark = scratch.BeginDeferredCreate();
+    LoadContext ctx(*this, scratch, t.file);
+    try {
+        BuildTemplate(scratch, name, nullptr, ctx);
+        FinishLoad(scratch, ctx);
+    } catch (...) {
+        t.checked = false;
+        scratch.TakeDeferredCreates(mark);
+        pendingScripts_.clear();
+        scopes_.clear();
+        throw;
+    }
+    scratch.TakeDeferredCreates(mark);
+    scopes_.clear();
+}
+
+std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
+    std::string shown = "content/scenes/" + name + ".json";
+    size_t mark = world.BeginDeferredCreate();
+    LoadContext ctx(*this, world, shown);
+    try {
+        if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+            name.find("..") != std::string::npos)
+            throw ContentError("scene name '" + name + "' is not a plain name");
+        json j = ReadJson(dir_ / "scenes" / (name + ".json"), shown);
+        CheckKeys(j, {"scene", "layerCollisionsOff", "gravity", "entities", "comment"}, ctx, nullptr, "scene");
+        if (!j.contains("entities") || !j["entities"].is_array()) ctx.Fail(nullptr, "field 'entities': expected a list");
+        for (auto& e : j["entities"]) BuildEntity(world, e, nullptr, ctx);
+        FinishLoad(world, ctx);
+        world.Physics().ResetLayerCollisions();
+        if (j.contains("layerCollisionsOff")) {
+            for (auto& pair : j["layerCollisionsOff"]) {
+                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
+                    ctx.Fail(nullptr, "field 'layerCollisionsOff': expected pairs of layer numbers");
+                world.Physics().SetLayerCollision(pair[0].get<int>(), pair[1].get<int>(), false);
+            }
+        }
+        if (j.contains("gravity")) {
+            auto g = ReadNumbers(j["gravity"], 2, 2, ctx, nullptr, "gravity");
+            world.Physics().SetGravity({g[0], g[1]});
+        }
+    } catch (const ContentError& e) {
+        world.TakeDeferredCreates(mark);
+        pendingScripts_.clear();
+        scopes_.clear();
+        for (Entity* r : ctx.sceneRoots_) world.Destroy(r);
+        return e.what();
+    }
+    scopes_.clear();
+    world.SetActiveSceneName(name);
+    for (Script* s : world.TakeDeferredCreates(mark)) world.RunCreate(s);
+    return "";
+}
+
+std::string ContentLibrary::CheckScene(const std::string& name) {
+    World scratch;
+    scratch.SetContent(this);
+    return BuildScene(scratch, name);
+}
+
+bool ContentLibrary::LoadScene(World& world, const std::string& name) {
+    std::string err = CheckScene(name);
+    if (err.empty()) {
+        world.ClearSceneForLoad();
+        err = BuildScene(world, name);
+    }
+    if (!err.empty()) {
+        Log::Error("scene '" + name + "' not loaded: " + err);
+        return false;
+    }
+    world.NotifySceneLoaded();
+    return true;
+}
+
+Entity* ContentLibrary::Instantiate(World& world, const TemplateRef& ref) { return Instantiate(world, ref.name); }
+
+Entity* ContentLibrary::Instantiate(World& world, const std::string& name) {
+    size_t mark = world.BeginDeferredCreate();
+    LoadContext ctx(*this, world, "content/templates/" + name + ".json");
+    Entity* root = nullptr;
+    try {
+        CheckTemplate(name);
+        root = BuildTemplate(world, name, nullptr, ctx);
+        FinishLoad(world, ctx);
+    } catch (const ContentError& e) {
+        world.TakeDeferredCreates(mark);
+        pendingScripts_.clear();
+        scopes_.clear();
+        if (root) world.Destroy(root);
+        Log::Error(std::string("cannot create template '") + name + "': " + e.what());
+        return nullptr;
+    }
+    scopes_.clear();
+    root->SetName(name + "(Clone)");
+    for (Script* s : world.TakeDeferredCreates(mark)) world.RunCreate(s);
+    return root;
+}
+
+// ------------------------------------------------------------------ dump
+
+json DumpScript(Script& s) {
+    DumpReflector r;
+    s.Reflect(r);
+    return {{"class", s.ClassName()}, {"enabled", s.IsEnabled()}, {"fields", r.out}};
+}
+
+json DumpWorld(const World& world) {
+    json out = json::array();
+    for (auto& up : world.Entities()) {
+        const Entity& e = *up;
+        if (e.IsDestroyPending()) continue;
+        Vec3 p = e.Position();
+        json j = {{"path", e.Path()},
+                  {"name", e.Name()},
+                  {"tag", e.Tag()},
+                  {"layer", e.Layer()},
+                  {"active", e.ActiveSelf()},
+                  {"activeInHierarchy", e.ActiveInHierarchy()},
+                  {"position", {p.x, p.y, p.z}},
+                  {"scale", {e.LocalScale().x, e.LocalScale().y, e.LocalScale().z}}};
+        if (auto* b = e.GetComponent<Body>()) j["velocity"] = {b->Velocity().x, b->Velocity().y};
+        for (auto& d : Parts().dumpers) d(e, j);
+        json scripts = json::array();
+        for (auto& s : e.Scripts())
+            if (!s->IsRemoved()) scripts.push_back(DumpScript(*s));
+        j["scripts"] = scripts;
+        out.push_back(j);
+    }
+    return out;
+}
+
+}  // namespace draug

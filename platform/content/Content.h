@@ -1,0 +1,131 @@
+#pragma once
+// Scenes and templates as JSON files under the content folder:
+//   content/scenes/NAME.json     {"scene": NAME, "layerCollisionsOff": [[7, 8]], "entities": [...]}
+//   content/templates/NAME.json  {"template": NAME, "entity": {...}}
+// An entity: {"name", "tag", "layer", "active", "position", "rotation", "scale",
+//   "keepAcrossScenes", "scripts": [{"class", "enabled", "fields": {...}}], "children": [...],
+//   and engine parts by key ("body", "colliders", "camera", "audioSource", "sprite", ...)}.
+// Or a placed template: {"template": NAME, "name"?, "position"?, "rotation"?, "scale"?, "active"?}.
+// References to entities are paths: from the scene's roots in a scene ("Canvas/HealthBar"),
+// from the template's root in a template ("" or "." is the root itself).
+// See docs/ARCHITECTURE.md for the whole format.
+//
+// A content error (bad JSON, an unknown class, field or part, a wrong type, a reference that
+// does not resolve) stops the load with one log line naming the file, the entity and the field,
+// and nothing of the failed load runs.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/Reflect.h"
+#include "core/Entity.h"
+
+namespace draug {
+
+class World;
+class ContentLibrary;
+
+class ContentError : public std::runtime_error {
+public:
+    explicit ContentError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// What a part loader gets: where it is (for messages) and how to resolve references.
+class LoadContext {
+public:
+    LoadContext(ContentLibrary& lib, World& world, std::string file) : lib_(lib), world_(world), file_(std::move(file)) {}
+
+    ContentLibrary& Library() { return lib_; }
+    World& GetWorld() { return world_; }
+    const std::string& File() const { return file_; }
+    // Throws a ContentError: "<file>: entity '<path>': <what>".
+    [[noreturn]] void Fail(const Entity* e, const std::string& what) const;
+    // Resolves a path to an entity of the scene or template being loaded, or fails.
+    Entity* ResolvePath(const Entity* from, const std::string& path, const std::string& field) const;
+    // Work to do once every entity and field exists (bindings, validations). May Fail.
+    void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
+    // Every template name used must exist and load cleanly; checked once the load is built.
+    void UseTemplate(const Entity* e, const std::string& name, const std::string& field);
+
+private:
+    friend class ContentLibrary;
+    ContentLibrary& lib_;
+    World& world_;
+    std::string file_;
+    bool inTemplate_ = false;             // set while loading a template
+    std::vector<Entity*> sceneRoots_;     // set while loading a scene
+    std::vector<std::function<void()>> deferred_;
+    struct TemplateUse {
+        const Entity* entity;
+        std::string name, field;
+    };
+    std::vector<TemplateUse> templates_;
+};
+
+// Loads an engine part from its JSON value onto an entity. Registered by key.
+using PartLoader = std::function<void(Entity&, const nlohmann::json&, LoadContext&)>;
+// Writes an engine part's state for --dump (may add keys to the entity's object).
+using PartDumper = std::function<void(const Entity&, nlohmann::json&)>;
+
+class ContentLibrary {
+public:
+    explicit ContentLibrary(std::filesystem::path contentDir);
+
+    static void RegisterPart(const std::string& key, PartLoader loader);
+    static void RegisterDumper(PartDumper dumper);
+
+    const std::filesystem::path& Dir() const { return dir_; }
+
+    // Replaces the current scene (all but the entities kept across scenes). On an error the
+    // current scene stays as it was; the error is logged and false returned.
+    bool LoadScene(World& world, const std::string& name);
+    // Checks a scene without loading it: "" when it is fine, else the error.
+    std::string CheckScene(const std::string& name);
+    // A copy of the template, named NAME(Clone), at the template's own position. Its scripts'
+    // OnCreate has run when it returns. Null (and a logged error) if the template is broken.
+    Entity* Instantiate(World& world, const TemplateRef& ref);
+    Entity* Instantiate(World& world, const std::string& name);
+
+    // Builds one entity description (used for scenes, templates and tests).
+    Entity* BuildEntity(World& world, const nlohmann::json& j, Entity* parent, LoadContext& ctx);
+
+    std::vector<std::string> SceneNames() const;
+
+private:
+    struct TemplateData {
+        nlohmann::json entity;
+        std::string file;
+        bool checked = false;
+    };
+    const TemplateData& GetTemplate(const std::string& name);  // throws ContentError
+    void CheckTemplate(const std::string& name);
+    Entity* BuildTemplate(World& world, const std::string& name, Entity* parent, LoadContext& outer);
+    std::string BuildScene(World& world, const std::string& name);  // "" or the error
+    void ApplyScripts(World& world, LoadContext& ctx);
+    void FinishLoad(World& world, LoadContext& ctx);
+    nlohmann::json ReadJson(const std::filesystem::path& file, const std::string& shownName);
+
+    std::filesystem::path dir_;
+    std::map<std::string, TemplateData> templates_;
+    friend class LoadContext;
+    std::vector<std::string> building_;
+    std::map<const Entity*, Entity*> scopes_;  // template roots of the load under way
+    struct PendingScripts {
+        Script* script;
+        nlohmann::json fields;
+        std::string file;
+        Entity* scope;  // template root for relative paths, null in a scene
+    };
+    std::vector<PendingScripts> pendingScripts_;
+};
+
+// For --dump and tests: every entity, its transform, active flag, parts and scripts with fields.
+nlohmann::json DumpWorld(const World& world);
+nlohmann::json DumpScript(Script& s);
+
+}  // namespace draug

@@ -1,0 +1,68 @@
+#pragma once
+// Safe references. Every entity, script and component is an Object that owns a life token;
+// a Ref<T> watches the token, so once the target has been destroyed the Ref reads as gone
+// (Get() returns null, operator bool is false). Reaching through a gone Ref with -> throws
+// GoneReference, which the engine catches around every hook and sequence and logs as an
+// error naming the script: never undefined behaviour.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+namespace draug {
+
+class Object {
+public:
+    Object() : life_(std::make_shared<char>(0)) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::weak_ptr<char> LifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_;
+};
+
+class GoneReference : public std::runtime_error {
+public:
+    explicit GoneReference(const std::string& what) : std::runtime_error(what) {}
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }  // NOLINT: implicit on purpose, like a pointer
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) {
+        Reset(other.Get());
+    }
+
+    void Reset(T* target = nullptr) {
+        ptr_ = target;
+        life_ = target ? static_cast<const Object*>(target)->LifeToken() : std::weak_ptr<char>();
+    }
+
+    // The target, or null once it has been destroyed (or if the Ref was never set).
+    T* Get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsGone() const { return Get() == nullptr; }
+
+    T* operator->() const {
+        T* p = Get();
+        if (!p) throw GoneReference(std::string("reference to a destroyed or missing ") + typeid(T).name());
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+
+private:
+    T* ptr_ = nullptr;
+    std::weak_ptr<char> life_;
+};
+
+}  // namespace draug

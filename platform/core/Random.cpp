@@ -1,0 +1,36 @@
+#include "core/Random.h"
+
+namespace draug {
+namespace {
+uint64_t g_draws = 0;
+}
+
+std::mt19937_64& Random::Engine() {
+    static std::mt19937_64 engine(0x5eed);
+    return engine;
+}
+
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+    g_draws = 0;
+}
+
+uint64_t Random::Draws() { return g_draws; }
+
+int Random::Range(int min, int max) {
+    ++g_draws;
+    uint64_t raw = Engine()();
+    if (max <= min) return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(min + static_cast<int64_t>(raw % span));
+}
+
+float Random::Range(float min, float max) {
+    ++g_draws;
+    // 24 random bits over [0, 2^24] inclusive, so both ends can come out.
+    uint64_t raw = Engine()() % ((1ull << 24) + 1);
+    double t = static_cast<double>(raw) / static_cast<double>(1ull << 24);
+    return static_cast<float>(min + (static_cast<double>(max) - min) * t);
+}
+
+}  // namespace draug

@@ -1,0 +1,98 @@
+#pragma once
+// Base of every game behaviour. The engine calls the hooks below; see docs/ARCHITECTURE.md
+// for the order within a frame.
+//
+//  OnCreate      when the script is created (scene load or template instance), after every
+//                design-time field of the whole scene or template is set; also for a script
+//                that starts disabled. Lookups by name and class work here.
+//  OnBegin       once, before the first other hook, when the script is enabled and its entity
+//                active (at the start of the next frame, or just before the first hook it gets).
+//  OnFrame       every frame.                       OnLateFrame  every frame after all OnFrame.
+//  OnPhysicsStep every fixed step, before the physics world steps.
+//  OnZoneEnter/OnZoneExit  another collider entered/left a trigger zone of this entity.
+//  OnContact     a solid collision of one of this entity's colliders began.
+//  OnTapped      a pointer press landed on one of this entity's colliders.
+// A disabled script, or one on an inactive entity, gets no hook but OnCreate.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Object.h"
+#include "core/Sequence.h"
+
+namespace draug {
+
+class Entity;
+class World;
+class Collider;
+class Reflector;
+
+struct ZoneEvent {
+    Ref<Collider> collider;  // the other collider
+    Ref<Entity> entity;      // its entity
+    std::string tag;         // the other entity's tag and name when the event happened
+    std::string name;
+    Ref<Collider> zone;      // this entity's zone that was entered or left
+};
+
+struct ContactEvent {
+    Ref<Collider> collider;  // the other collider
+    Ref<Entity> entity;      // its entity
+    std::string tag;
+    std::string name;
+    Ref<Collider> own;       // this entity's collider
+};
+
+class Script : public Object {
+public:
+    ~Script() override;
+
+    virtual void OnCreate() {}
+    virtual void OnBegin() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnLateFrame() {}
+    virtual void OnZoneEnter(const ZoneEvent&) {}
+    virtual void OnZoneExit(const ZoneEvent&) {}
+    virtual void OnContact(const ContactEvent&) {}
+    virtual void OnTapped() {}
+
+    // Lists design-time fields (for content loading and --dump) and the public operations that
+    // content may call (buttons, animation events).
+    virtual void Reflect(Reflector&) {}
+
+    Entity& GetEntity() const { return *entity_; }
+    World& GetWorld() const;
+    const std::string& ClassName() const { return className_; }
+    uint64_t Serial() const { return serial_; }
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsRemoved() const { return removed_; }
+    bool HasBegun() const { return begun_; }
+    // Enabled, not removed, entity active and not being destroyed.
+    bool IsLive() const;
+
+    // Starts a sequence owned by this script; its first stretch runs before Start returns.
+    SequenceHandle Start(Sequence sequence);
+    void StopAllSequences();
+
+    // Frame time in game seconds (scaled by timeScale), and the fixed step.
+    float DeltaTime() const;
+    float FixedDeltaTime() const;
+
+private:
+    friend class Entity;
+    friend class World;
+    Entity* entity_ = nullptr;
+    std::string className_;
+    uint64_t serial_ = 0;
+    bool enabled_ = true;
+    bool begun_ = false;
+    bool removed_ = false;
+    std::vector<std::weak_ptr<SequenceState>> sequences_;
+};
+
+}  // namespace draug

@@ -1,0 +1,420 @@
+#include "core/World.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "audio/Audio.h"
+#include "content/Content.h"
+#include "input/Input.h"
+#include "log/Log.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "store/SettingsStore.h"
+
+namespace draug {
+
+World::World() : physics_(std::make_unique<PhysicsWorld>(*this)), input_(std::make_unique<Input>()) {}
+
+World::~World() {
+    for (auto& s : sequences_) s->Destroy();
+    sequences_.clear();
+    // Children before parents does not matter: entities hold no owning pointers to each other.
+    for (auto& e : entities_)
+        for (auto& c : e->components_) c->OnDeactivated();
+    entities_.clear();
+    physics_.reset();
+}
+
+AudioDevice& World::Audio() {
+    static SilentAudioDevice silent;
+    return audio_ ? *audio_ : silent;
+}
+
+SettingsStore& World::Store() {
+    if (store_) return *store_;
+    if (!memoryStore_) memoryStore_ = std::make_unique<SettingsStore>(std::filesystem::path());
+    return *memoryStore_;
+}
+
+Camera* World::MainCamera() const {
+    auto it = typeIndex_.find(typeid(Camera));
+    if (it == typeIndex_.end()) return nullptr;
+    for (auto& [serial, o] : it->second) {
+        auto* c = static_cast<Camera*>(o);
+        if (c->GetEntity().ActiveInHierarchy() && !c->GetEntity().IsDestroyPending()) return c;
+    }
+    return nullptr;
+}
+
+void World::RemoveSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+// ---------------------------------------------------------------- entities and indexes
+
+Entity* World::CreateEntity(const std::string& name, Entity* parent) {
+    uint64_t serial = NextSerial();
+    entities_.push_back(std::unique_ptr<Entity>(new Entity(*this, name, serial)));
+    Entity* e = entities_.back().get();
+    byName_[name].emplace(serial, e);
+    if (parent) e->SetParent(parent, false);
+    return e;
+}
+
+Entity* World::FindEntity(const std::string& name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return nullptr;
+    for (auto& [serial, e] : it->second)
+        if (e->ActiveInHierarchy() && !e->IsDestroyPending()) return e;
+    return nullptr;
+}
+
+void World::RenameIndexed(Entity* e, const std::string& oldName, const std::string& newName) {
+    auto it = byName_.find(oldName);
+    if (it != byName_.end()) {
+        it->second.erase(e->Serial());
+        if (it->second.empty()) byName_.erase(it);
+    }
+    byName_[newName].emplace(e->Serial(), e);
+}
+
+void World::Register(Object* o, std::type_index type, uint64_t serial) { typeIndex_[type].emplace(serial, o); }
+
+void World::Unregister(Object* o, std::type_index type, uint64_t serial) {
+    auto it = typeIndex_.find(type);
+    if (it == typeIndex_.end()) return;
+    it->second.erase(serial);
+}
+
+Object* World::FirstLive(std::type_index type) const {
+    auto it = typeIndex_.find(type);
+    if (it == typeIndex_.end()) return nullptr;
+    for (auto& [serial, o] : it->second) {
+        auto* s = static_cast<Script*>(o);
+        if (!s->removed_ && s->entity_->ActiveInHierarchy() && !s->entity_->IsDestroyPending()) return o;
+    }
+    return nullptr;
+}
+
+std::vector<Object*> World::AllOfType(std::type_index type) const {
+    std::vector<Object*> out;
+    auto it = typeIndex_.find(type);
+    if (it == typeIndex_.end()) return out;
+    for (auto& [serial, o] : it->second) {
+        auto* s = static_cast<Script*>(o);
+        if (!s->removed_ && s->entity_->ActiveInHierarchy() && !s->entity_->IsDestroyPending()) out.push_back(o);
+    }
+    return out;
+}
+
+void World::OnScriptAttached(Script* s) {
+    scripts_.push_back(s);
+    Register(s, typeid(*s), s->serial_);
+    if (createDefer_ > 0) pendingCreate_.push_back(s);
+    else RunCreate(s);
+}
+
+void World::RunCreate(Script* s) {
+    if (s->removed_ || s->entity_->IsDestroyPending()) return;
+    Guard(s, "OnCreate", [s] { s->OnCreate(); });
+    QueueBegin(s);
+}
+
+std::vector<Script*> World::TakeDeferredCreates(size_t mark) {
+    --createDefer_;
+    std::vector<Script*> out(pendingCreate_.begin() + static_cast<std::ptrdiff_t>(mark), pendingCreate_.end());
+    pendingCreate_.resize(mark);
+    return out;
+}
+
+void World::OnScriptRemoved(Script* s) {
+    s->removed_ = true;
+    EndSequencesOf(s);
+    Unregister(s, typeid(*s), s->serial_);
+    scriptsRemoved_ = true;
+}
+
+void World::Destroy(Entity* e) {
+    if (!e || e->destroyPending_) return;
+    e->destroyPending_ = true;
+    destroyPending_ = true;
+    for (Entity* c : e->children_) Destroy(c);
+}
+
+// ---------------------------------------------------------------- hooks
+
+void World::RunHook(Script* s, const char* hook, const std::function<void()>& fn) {
+    if (!s->IsLive()) return;
+    EnsureBegun(s);
+    if (s->IsLive()) Guard(s, hook, fn);
+}
+
+template <class Fn>
+void World::Guard(Script* s, const char* hook, Fn&& fn) {
+    ++hookDepth_;
+    try {
+        fn();
+    } catch (const std::exception& ex) {
+        Log::Error(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "': " + ex.what());
+    }
+    --hookDepth_;
+}
+
+void World::QueueBegin(Script* s) {
+    if (!s->begun_) beginQueue_.push_back(s);
+}
+
+void World::EnsureBegun(Script* s) {
+    if (s->begun_ || !s->IsLive()) return;
+    s->begun_ = true;
+    Guard(s, "OnBegin", [&] { s->OnBegin(); });
+}
+
+void World::RunPendingBegins() {
+    while (!beginQueue_.empty()) {
+        std::vector<Script*> batch;
+        batch.swap(beginQueue_);
+        for (Script* s : batch) {
+            // The queue may hold scripts freed since; only those still in the hook list count.
+            if (!s->begun_ && !s->removed_) EnsureBegun(s);
+        }
+    }
+}
+
+template <class Fn>
+void World::ForEachScript(const char* hook, Fn&& fn) {
+    size_t n = scripts_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Script* s = scripts_[i];
+        // A script that has not begun yet was made or enabled during this frame: it waits
+        // for the next frame's OnBegin.
+        if (!s || !s->begun_ || !s->IsLive()) continue;
+        Guard(s, hook, [&] { fn(s); });
+    }
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceHandle World::StartSequence(Script& owner, Sequence seq) {
+    Sequence::Handle h = seq.Release();
+    if (!h) return {};
+    if (owner.removed_ || !owner.entity_->ActiveInHierarchy()) {
+        Log::Warning("a sequence was started on " + owner.ClassName() + " of '" + owner.entity_->Path() +
+                     "', which is removed or inactive; it does not run");
+        h.destroy();
+        return {};
+    }
+    auto st = std::make_shared<SequenceState>();
+    st->handle = h;
+    st->world = this;
+    st->owner = &owner;
+    st->ownerRef = &owner;
+    h.promise().state = st.get();
+    sequences_.push_back(st);
+    owner.sequences_.push_back(st);
+    st->running = true;
+    ++hookDepth_;
+    h.resume();
+    --hookDepth_;
+    st->running = false;
+    if (h.done() || st->done) {
+        st->done = true;
+        h.destroy();
+        st->handle = {};
+    }
+    return SequenceHandle(st);
+}
+
+size_t World::RunningSequenceCount() const {
+    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](auto& s) { return !s->done; }));
+}
+
+void World::EndSequencesOf(Script* s) {
+    for (auto& w : s->sequences_)
+        if (auto st = w.lock()) st->Destroy();
+    s->sequences_.clear();
+}
+
+void World::EndSequencesOf(Entity* e) {
+    for (auto& s : e->scripts_) EndSequencesOf(s.get());
+    for (Entity* c : e->children_) EndSequencesOf(c);
+}
+
+void World::ResumeSequences() {
+    constexpr double kEpsilon = 1e-6;
+    size_t n = sequences_.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::shared_ptr<SequenceState> st = sequences_[i];
+        if (st->done || !st->handle) continue;
+        if (st->suspendedFrame >= frame_) continue;
+        if (time_ + kEpsilon < st->wakeTime) continue;
+        Script* owner = st->ownerRef.Get();
+        if (!owner || owner->removed_ || !owner->entity_->ActiveInHierarchy() || owner->entity_->IsDestroyPending())
+            continue;
+        st->running = true;
+        ++hookDepth_;
+        st->handle.resume();
+        --hookDepth_;
+        st->running = false;
+        if (st->handle.done() || st->done) {
+            st->done = true;
+            st->handle.destroy();
+            st->handle = {};
+        }
+    }
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& s) { return s->done; }),
+                     sequences_.end());
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::Frame(float realDelta) {
+    ++frame_;
+    unscaledDelta_ = std::clamp(realDelta, 0.0f, maxDelta_);
+    realTime_ += unscaledDelta_;
+    deltaTime_ = unscaledDelta_ * timeScale_;
+    time_ += deltaTime_;
+
+    for (System* s : systems_) s->AfterInput(*this);
+    DispatchTaps();
+    RunPendingBegins();
+
+    physicsAccumulator_ += deltaTime_;
+    int steps = 0;
+    constexpr int kMaxSteps = 8;
+    while (physicsAccumulator_ + 1e-7 >= fixedDelta_ && steps < kMaxSteps) {
+        physicsAccumulator_ -= fixedDelta_;
+        ++steps;
+        ForEachScript("OnPhysicsStep", [](Script* s) { s->OnPhysicsStep(); });
+        physics_->Step(fixedDelta_);
+        physics_->DispatchEvents();
+    }
+    if (steps == kMaxSteps && physicsAccumulator_ > fixedDelta_) physicsAccumulator_ = 0;  // a stall: drop it
+    RunPendingBegins();
+
+    ForEachScript("OnFrame", [](Script* s) { s->OnFrame(); });
+    ResumeSequences();
+    for (System* s : systems_) s->AfterSequences(*this);
+    ForEachScript("OnLateFrame", [](Script* s) { s->OnLateFrame(); });
+    for (System* s : systems_) s->Draw(*this);
+    FlushDestroyed();
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        LoadSceneNow(name);
+    }
+}
+
+void World::DispatchTaps() {
+    auto& taps = input_->PendingTaps();
+    if (taps.empty()) return;
+    Camera* cam = MainCamera();
+    std::vector<Vec2> points;
+    points.swap(taps);
+    for (Vec2 screen : points) {
+        Vec2 world = cam ? cam->ScreenToWorld(screen) : screen;
+        auto hits = physics_->OverlapPoint(world);
+        Collider* top = nullptr;
+        float bestOrder = -std::numeric_limits<float>::infinity();
+        for (Collider* c : hits) {
+            Entity& e = c->GetEntity();
+            float order = tapOrder_ ? tapOrder_(e) : static_cast<float>(e.Serial());
+            if (!top || order >= bestOrder) {
+                top = c;
+                bestOrder = order;
+            }
+        }
+        if (!top) continue;
+        Ref<Entity> target = &top->GetEntity();
+        size_t n = target->scripts_.size();
+        for (size_t i = 0; i < n && target; ++i) {
+            Script* s = target->scripts_[i].get();
+            RunHook(s, "OnTapped", [s] { s->OnTapped(); });
+        }
+    }
+}
+
+// ---------------------------------------------------------------- end of frame
+
+void World::DeleteEntityTree(Entity* e) {
+    // Colliders leave their zones while everything is still alive, so exits can be reported.
+    EndSequencesOf(e);
+    for (auto& s : e->scripts_) {
+        if (!s->removed_) Unregister(s.get(), typeid(*s), s->serial_);
+        s->removed_ = true;
+    }
+    for (auto& c : e->components_) {
+        c->OnDeactivated();
+        Unregister(c.get(), typeid(*c), c->Serial());
+    }
+    for (Entity* c : e->children_) DeleteEntityTree(c);
+}
+
+void World::FlushDestroyed() {
+    for (int round = 0; round < 16 && (destroyPending_ || scriptsRemoved_); ++round) {
+        bool entities = destroyPending_;
+        destroyPending_ = false;
+        scriptsRemoved_ = false;
+        if (entities) {
+            std::vector<Entity*> roots;
+            for (auto& e : entities_)
+                if (e->destroyPending_ && !(e->parent_ && e->parent_->destroyPending_)) roots.push_back(e.get());
+            for (Entity* e : roots) DeleteEntityTree(e);
+            physics_->DispatchEvents();
+            for (Entity* e : roots)
+                if (e->parent_ && !e->parent_->destroyPending_) {
+                    auto& sib = e->parent_->children_;
+                    sib.erase(std::remove(sib.begin(), sib.end(), e), sib.end());
+                    e->parent_ = nullptr;
+                }
+        }
+        // Drop freed scripts from the hook list, then free scripts and entities.
+        for (auto& s : scripts_)
+            if (s && (s->removed_ || s->entity_->destroyPending_)) s = nullptr;
+        scripts_.erase(std::remove(scripts_.begin(), scripts_.end(), nullptr), scripts_.end());
+        beginQueue_.erase(std::remove_if(beginQueue_.begin(), beginQueue_.end(),
+                                         [](Script* s) { return s->removed_ || s->entity_->destroyPending_; }),
+                          beginQueue_.end());
+        for (auto& e : entities_) {
+            if (e->destroyPending_) continue;
+            auto& v = e->scripts_;
+            v.erase(std::remove_if(v.begin(), v.end(), [](auto& s) { return s->removed_; }), v.end());
+        }
+        if (entities) {
+            for (auto& e : entities_)
+                if (e->destroyPending_) {
+                    auto it = byName_.find(e->name_);
+                    if (it != byName_.end()) {
+                        it->second.erase(e->serial_);
+                        if (it->second.empty()) byName_.erase(it);
+                    }
+                }
+            std::vector<std::unique_ptr<Entity>> doomed;
+            auto mid = std::stable_partition(entities_.begin(), entities_.end(),
+                                             [](auto& e) { return !e->destroyPending_; });
+            std::move(mid, entities_.end(), std::back_inserter(doomed));
+            entities_.erase(mid, entities_.end());
+            doomed.clear();
+        }
+    }
+}
+
+void World::DestroyNow(Entity* e) {
+    Destroy(e);
+    FlushDestroyed();
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    if (!content_) {
+        Log::Error("cannot load scene '" + name + "': no content library");
+        return false;
+    }
+    return content_->LoadScene(*this, name);
+}
+
+void World::ClearSceneForLoad() {
+    for (auto& e : entities_)
+        if (!e->parent_ && !e->keepAcrossScenes_) Destroy(e.get());
+    FlushDestroyed();
+    physics_->ResetLayerCollisions();
+}
+
+}  // namespace draug

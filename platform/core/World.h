@@ -1,0 +1,208 @@
+#pragma once
+// The running game: every entity of the active scene (and those kept across scenes), the
+// frame loop, game time, sequences, lookups, and the services the platform plugs in
+// (physics, input, audio, drawing, content). One World per process in the game; tests make
+// as many as they like.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Entity.h"
+#include "core/Script.h"
+#include "core/Sequence.h"
+
+namespace draug {
+
+class PhysicsWorld;
+class Input;
+class AudioDevice;
+class ContentLibrary;
+class Camera;
+class SettingsStore;
+
+// Engine systems that run at fixed points of the frame (UI, animation, drawing).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void AfterInput(World&) {}       // after input was read, before OnBegin
+    virtual void AfterSequences(World&) {}   // after sequences resumed, before OnLateFrame
+    virtual void Draw(World&) {}             // after OnLateFrame
+    virtual void OnSceneLoaded(World&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- Entities
+    Entity* CreateEntity(const std::string& name, Entity* parent = nullptr);
+    // The first (earliest created) active entity with this name that is not being destroyed.
+    Entity* FindEntity(const std::string& name) const;
+    // The first live script of a class: earliest created, not removed, entity active and not
+    // being destroyed. Disabled scripts count.
+    template <class T>
+    T* FindScript() const {
+        return static_cast<T*>(FirstLive(typeid(T)));
+    }
+    template <class T>
+    std::vector<T*> FindScripts() const {
+        std::vector<T*> out;
+        for (Object* o : AllOfType(typeid(T))) out.push_back(static_cast<T*>(o));
+        return out;
+    }
+    // Every live component of a type, in creation order.
+    template <class T>
+    std::vector<T*> ComponentsOf() const {
+        std::vector<T*> out;
+        auto it = typeIndex_.find(typeid(T));
+        if (it == typeIndex_.end()) return out;
+        out.reserve(it->second.size());
+        for (auto& [serial, o] : it->second) out.push_back(static_cast<T*>(o));
+        return out;
+    }
+    const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities_; }
+    size_t EntityCount() const { return entities_.size(); }
+    void Destroy(Entity* e);  // marks e and its children; freed at the end of the frame
+
+    // ---- Time
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float DeltaTime() const { return deltaTime_; }            // this frame, game seconds
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    float FixedDeltaTime() const { return fixedDelta_; }      // one physics step, game seconds
+    double Time() const { return time_; }                     // game seconds since start
+    double RealTime() const { return realTime_; }
+    uint64_t FrameCount() const { return frame_; }
+    void SetMaxDeltaTime(float s) { maxDelta_ = s; }
+
+    // Runs one whole frame; realDelta is the wall-clock time since the last frame.
+    void Frame(float realDelta);
+
+    // ---- Scenes
+    void LoadScene(const std::string& name) { pendingScene_ = name; }  // at the end of the frame
+    const std::string& ActiveSceneName() const { return sceneName_; }
+    void SetActiveSceneName(std::string n) { sceneName_ = std::move(n); }
+    // Loads now: used at start-up and by the end of a frame. Returns false (and logs) on error,
+    // leaving the current scene running.
+    bool LoadSceneNow(const std::string& name);
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // ---- Services
+    PhysicsWorld& Physics() { return *physics_; }
+    Input& GetInput() { return *input_; }
+    AudioDevice& Audio();  // a silent device when none was installed
+    void SetAudio(AudioDevice* device) { audio_ = device; }
+    ContentLibrary* Content() const { return content_; }
+    // The persistent store of named integers (the player's profile). Without one installed,
+    // a store that lives in memory only.
+    SettingsStore& Store();
+    void SetStore(SettingsStore* s) { store_ = s; }
+    void SetContent(ContentLibrary* c) { content_ = c; }
+    Camera* MainCamera() const;
+    Vec2 ScreenSize() const { return screenSize_; }  // the logical resolution, pixels
+    void SetScreenSize(Vec2 s) { screenSize_ = s; }
+    void AddSystem(System* s) { systems_.push_back(s); }
+    void RemoveSystem(System* s);
+
+    // ---- Sequences (Script::Start calls this)
+    SequenceHandle StartSequence(Script& owner, Sequence seq);
+    size_t RunningSequenceCount() const;
+
+    // ---- Internal, for Entity / Script / components
+    void Register(Object* o, std::type_index type, uint64_t serial);
+    void Unregister(Object* o, std::type_index type, uint64_t serial);
+    void RenameIndexed(Entity* e, const std::string& oldName, const std::string& newName);
+    void OnScriptAttached(Script* s);
+    void OnScriptRemoved(Script* s);
+    void QueueBegin(Script* s);
+    void EndSequencesOf(Script* s);
+    void EndSequencesOf(Entity* e);  // every script of e and its children
+    uint64_t NextSerial() { return ++serial_; }
+    bool InHook() const { return hookDepth_ > 0; }
+    void EnsureBegun(Script* s);
+    // Runs a hook of a live script (beginning it first if needed), catching faults so that one
+    // script cannot bring the game down: a fault is logged with the class, hook and entity.
+    void RunHook(Script* s, const char* hook, const std::function<void()>& fn);
+    void DestroyNow(Entity* e);  // frees at once; only for content loading that failed
+    // Content loading builds a whole scene or template before any OnCreate runs: between
+    // BeginDeferredCreate and TakeDeferredCreates, attached scripts wait; RunCreate runs one.
+    size_t BeginDeferredCreate() { ++createDefer_; return pendingCreate_.size(); }
+    std::vector<Script*> TakeDeferredCreates(size_t mark);
+    void RunCreate(Script* s);
+    // Destroys every entity not kept across scenes, at once (a scene load).
+    void ClearSceneForLoad();
+    void NotifySceneLoaded() {
+        for (System* s : systems_) s->OnSceneLoaded(*this);
+    }
+    // How taps choose between overlapping colliders: higher is on top. Default: newest entity.
+    void SetTapOrder(std::function<float(Entity&)> f) { tapOrder_ = std::move(f); }
+
+private:
+    Object* FirstLive(std::type_index type) const;
+    std::vector<Object*> AllOfType(std::type_index type) const;
+    void RunPendingBegins();
+    void DispatchTaps();
+    void ResumeSequences();
+    void FlushDestroyed();
+    void DeleteEntityTree(Entity* e);
+    template <class Fn>
+    void ForEachScript(const char* hook, Fn&& fn);
+    template <class Fn>
+    void Guard(Script* s, const char* hook, Fn&& fn);
+
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::vector<Script*> scripts_;  // creation order; null where removed, compacted at frame end
+    std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
+    std::unordered_map<std::type_index, std::map<uint64_t, Object*>> typeIndex_;
+    std::vector<Script*> beginQueue_;
+    std::vector<std::shared_ptr<SequenceState>> sequences_;
+    std::vector<System*> systems_;
+    std::function<float(Entity&)> tapOrder_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Input> input_;
+    AudioDevice* audio_ = nullptr;
+    ContentLibrary* content_ = nullptr;
+    SettingsStore* store_ = nullptr;
+    std::unique_ptr<SettingsStore> memoryStore_;
+    Vec2 screenSize_{1280, 720};
+
+    float timeScale_ = 1;
+    float deltaTime_ = 0, unscaledDelta_ = 0;
+    float fixedDelta_ = 0.02f;
+    float maxDelta_ = 0.1f;
+    double time_ = 0, realTime_ = 0, physicsAccumulator_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t serial_ = 0;
+    int hookDepth_ = 0;
+    bool destroyPending_ = false;
+    bool scriptsRemoved_ = false;
+    int createDefer_ = 0;
+    std::vector<Script*> pendingCreate_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+};
+
+// State the scheduler keeps for one running sequence.
+struct SequenceState {
+    Sequence::Handle handle;
+    World* world = nullptr;
+    Script* owner = nullptr;
+    Ref<Script> ownerRef;
+    double wakeTime = 0;
+    uint64_t suspendedFrame = 0;
+    bool running = false;  // inside resume()
+    bool done = false;     // finished or stopped; frame freed or about to be
+    void Destroy();
+};
+
+}  // namespace draug

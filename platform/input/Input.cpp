@@ -1,0 +1,141 @@
+#include "input/Input.h"
+
+#include <cmath>
+
+namespace draug {
+namespace {
+const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "LeftShift",
+                           "Escape", "Enter", "F3", "F11"};
+}
+
+const char* KeyName(Key k) { return kKeyNames[static_cast<int>(k)]; }
+
+bool KeyFromName(const std::string& name, Key& out) {
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+        if (name == kKeyNames[i]) {
+            out = static_cast<Key>(i);
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::string> Input::ButtonsOfKey(Key k) {
+    switch (k) {
+        case Key::Space:
+        case Key::W:
+        case Key::Up: return {"Jump"};
+        case Key::LeftShift: return {"Fire3"};
+        case Key::Escape: return {"Escape"};
+        case Key::Enter: return {"Submit"};
+        default: return {};
+    }
+}
+
+void Input::BeginFrame() {
+    ++frame_;
+    taps_.clear();
+    uiPresses_.clear();
+}
+
+void Input::Press(ButtonState& s, bool down, bool counted) {
+    if (counted) {
+        if (down) {
+            if (s.holders++ == 0) {
+                s.held = true;
+                s.downFrame = frame_;
+            }
+        } else if (s.holders > 0 && --s.holders == 0) {
+            s.held = false;
+            s.upFrame = frame_;
+        }
+        return;
+    }
+    if (down && !s.held) {
+        s.held = true;
+        s.downFrame = frame_;
+    } else if (!down && s.held) {
+        s.held = false;
+        s.upFrame = frame_;
+    }
+}
+
+void Input::KeyEvent(Key key, bool down) {
+    ButtonState& k = keys_[static_cast<int>(key)];
+    if (k.held == down) return;  // auto-repeat
+    Press(k, down, false);
+    for (const auto& b : ButtonsOfKey(key)) Press(buttons_[b], down, true);
+}
+
+void Input::PadButtonEvent(const std::string& button, bool down) { Press(buttons_[button], down, true); }
+
+void Input::SetVirtualAxis(const std::string& name, float value) {
+    if (value > 1) value = 1;
+    if (value < -1) value = -1;
+    virtualAxes_[name] = value;
+}
+
+void Input::VirtualButtonEvent(const std::string& name, bool down) { Press(virtualButtons_[name], down, false); }
+
+void Input::PointerButton(Vec2 screen, bool down) {
+    pointer_ = screen;
+    if (down && !pointerHeld_) {
+        pointerHeld_ = true;
+        pointerDownFrame_ = frame_;
+        taps_.push_back(screen);
+    } else if (!down) {
+        pointerHeld_ = false;
+    }
+}
+
+const ButtonState* Input::Find(const std::unordered_map<std::string, ButtonState>& m, const std::string& n) const {
+    auto it = m.find(n);
+    return it == m.end() ? nullptr : &it->second;
+}
+
+float Input::GetAxisRaw(const std::string& axis) const {
+    auto held = [&](Key k) { return keys_[static_cast<int>(k)].held; };
+    float v = 0;
+    if (axis == "Horizontal") {
+        v = (held(Key::Right) || held(Key::D) ? 1.0f : 0.0f) - (held(Key::Left) || held(Key::A) ? 1.0f : 0.0f);
+        if (v == 0 && std::fabs(padX_) > 0.5f) v = padX_ > 0 ? 1.0f : -1.0f;
+    } else if (axis == "Vertical") {
+        v = (held(Key::Up) || held(Key::W) ? 1.0f : 0.0f) - (held(Key::Down) || held(Key::S) ? 1.0f : 0.0f);
+        if (v == 0 && std::fabs(padY_) > 0.5f) v = padY_ > 0 ? 1.0f : -1.0f;
+    }
+    return v;
+}
+
+bool Input::GetButton(const std::string& name) const {
+    auto* s = Find(buttons_, name);
+    return s && s->held;
+}
+bool Input::GetButtonDown(const std::string& name) const {
+    auto* s = Find(buttons_, name);
+    return s && Down(*s, frame_);
+}
+bool Input::GetButtonUp(const std::string& name) const {
+    auto* s = Find(buttons_, name);
+    return s && Up(*s, frame_);
+}
+bool Input::GetKey(Key k) const { return keys_[static_cast<int>(k)].held; }
+bool Input::GetKeyDown(Key k) const { return Down(keys_[static_cast<int>(k)], frame_); }
+bool Input::GetKeyUp(Key k) const { return Up(keys_[static_cast<int>(k)], frame_); }
+
+float Input::VirtualAxis(const std::string& name) const {
+    auto it = virtualAxes_.find(name);
+    return it == virtualAxes_.end() ? 0.0f : it->second;
+}
+bool Input::VirtualButton(const std::string& name) const {
+    auto* s = Find(virtualButtons_, name);
+    return s && s->held;
+}
+bool Input::VirtualButtonDown(const std::string& name) const {
+    auto* s = Find(virtualButtons_, name);
+    return s && Down(*s, frame_);
+}
+bool Input::VirtualButtonUp(const std::string& name) const {
+    auto* s = Find(virtualButtons_, name);
+    return s && Up(*s, frame_);
+}
+
+}  // namespace draug

@@ -1,0 +1,94 @@
+#pragma once
+// Input state of one frame, fed by a backend (SDL events, an input script, a test) and read
+// by scripts. "Pressed" and "released" mean: happened since the previous frame began.
+//
+// Three sources, kept apart because the game treats them differently:
+//  - keyboard and gamepad: the axis "Horizontal" (raw -1, 0, +1) and named buttons
+//    ("Jump", "Fire3", "Escape", ...);
+//  - the on-screen virtual controls: axes "Horizontal" and "Vertical" in -1..1 and named
+//    virtual buttons ("Jump", "Yes", "No", ...);
+//  - the pointer (mouse or the last touch): its screen position, and taps.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace draug {
+
+enum class Key {
+    Left, Right, Up, Down, A, D, W, S, Space, LeftShift, Escape, Enter, F3, F11, Count
+};
+const char* KeyName(Key k);
+bool KeyFromName(const std::string& name, Key& out);
+
+struct ButtonState {
+    bool held = false;
+    uint64_t downFrame = 0;  // input frame in which it went down
+    uint64_t upFrame = 0;
+    int holders = 0;         // keys or pads holding a keyboard-side button
+};
+
+class Input {
+public:
+    // Starts a new input frame: everything that arrives from now on belongs to it.
+    void BeginFrame();
+    uint64_t Frame() const { return frame_; }
+
+    // ---- Feeding (backends, input scripts, tests)
+    void KeyEvent(Key key, bool down);
+    void PadButtonEvent(const std::string& button, bool down);  // already mapped to a name
+    void SetPadAxis(float horizontal, float vertical) { padX_ = horizontal; padY_ = vertical; }
+    void SetVirtualAxis(const std::string& name, float value);
+    void VirtualButtonEvent(const std::string& name, bool down);
+    void PointerMoved(Vec2 screen) { pointer_ = screen; }
+    void PointerButton(Vec2 screen, bool down);  // a press also queues a tap
+    void PressUiButton(const std::string& entityName) { uiPresses_.push_back(entityName); }
+
+    // ---- Keyboard and gamepad
+    float GetAxisRaw(const std::string& axis) const;  // "Horizontal" or "Vertical": -1, 0, +1
+    bool GetButton(const std::string& name) const;
+    bool GetButtonDown(const std::string& name) const;
+    bool GetButtonUp(const std::string& name) const;
+    bool GetKey(Key k) const;
+    bool GetKeyDown(Key k) const;
+    bool GetKeyUp(Key k) const;
+
+    // ---- Virtual on-screen controls
+    float VirtualAxis(const std::string& name) const;
+    bool VirtualButton(const std::string& name) const;
+    bool VirtualButtonDown(const std::string& name) const;
+    bool VirtualButtonUp(const std::string& name) const;
+
+    // ---- Pointer
+    Vec2 PointerPosition() const { return pointer_; }
+    bool PointerHeld() const { return pointerHeld_; }
+    bool PointerPressed() const { return pointerDownFrame_ == frame_; }
+    // Presses of this frame that nothing in the UI took; the world turns them into taps.
+    std::vector<Vec2>& PendingTaps() { return taps_; }
+    std::vector<std::string>& PendingUiPresses() { return uiPresses_; }
+
+    // Names of the keyboard-side buttons a key feeds ("Jump" for space, W and up).
+    static std::vector<std::string> ButtonsOfKey(Key k);
+
+private:
+    static bool Down(const ButtonState& s, uint64_t frame) { return s.downFrame == frame && frame != 0; }
+    static bool Up(const ButtonState& s, uint64_t frame) { return s.upFrame == frame && frame != 0; }
+    void Press(ButtonState& s, bool down, bool counted);
+    const ButtonState* Find(const std::unordered_map<std::string, ButtonState>& m, const std::string& n) const;
+
+    uint64_t frame_ = 1;
+    ButtonState keys_[static_cast<int>(Key::Count)];
+    std::unordered_map<std::string, ButtonState> buttons_;
+    std::unordered_map<std::string, ButtonState> virtualButtons_;
+    std::unordered_map<std::string, float> virtualAxes_;
+    float padX_ = 0, padY_ = 0;
+    Vec2 pointer_{};
+    bool pointerHeld_ = false;
+    uint64_t pointerDownFrame_ = 0;
+    std::vector<Vec2> taps_;
+    std::vector<std::string> uiPresses_;
+};
+
+}  // namespace draug

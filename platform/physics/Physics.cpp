@@ -1,0 +1,533 @@
+#include "physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Entity.h"
+#include "core/Script.h"
+#include "core/World.h"
+#include "log/Log.h"
+
+namespace draug {
+namespace {
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+// The nearest Body at or above the entity, or null.
+Body* HostBody(Entity& e) { return e.GetComponentInParent<Body>(); }
+
+float AngleOf(const Entity& e) {
+    Vec2 r = e.Right();
+    return std::atan2(r.y, r.x);
+}
+
+// A world point in the frame of the body that sits on `host` (its position and turn, no scale),
+// from the entities' transforms, so it is right even before the body was moved to its entity.
+Vec2 BodyLocal(const Entity& host, Vec2 world) {
+    Vec3 p = host.Position();
+    float a = -AngleOf(host);
+    float dx = world.x - p.x, dy = world.y - p.y;
+    return {std::cos(a) * dx - std::sin(a) * dy, std::sin(a) * dx + std::cos(a) * dy};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ Box2D callbacks
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& p) : p_(p) {}
+    void BeginContact(b2Contact* c) override { p_.RecordContact(c->GetFixtureA(), c->GetFixtureB(), true); }
+    void EndContact(b2Contact* c) override { p_.RecordContact(c->GetFixtureA(), c->GetFixtureB(), false); }
+
+private:
+    PhysicsWorld& p_;
+};
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    explicit Filter(PhysicsWorld& p) : p_(p) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return p_.ShouldCollide(ColliderOf(a), ColliderOf(b)); }
+
+private:
+    PhysicsWorld& p_;
+};
+
+// ------------------------------------------------------------------ Body
+
+Body::~Body() { OnDeactivated(); }
+
+Vec2 Body::Velocity() const {
+    if (body_) {
+        b2Vec2 v = body_->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return pendingVelocity_;
+}
+
+void Body::SetVelocity(Vec2 v) {
+    if (body_) body_->SetLinearVelocity(ToB2(v));
+    pendingVelocity_ = v;
+    hasPendingVelocity_ = !body_;
+}
+
+void Body::SetGravityScale(float g) {
+    gravityScale_ = g;
+    if (body_) body_->SetGravityScale(g);
+}
+
+void Body::SetFixedRotation(bool f) {
+    fixedRotation_ = f;
+    if (body_) body_->SetFixedRotation(f);
+}
+
+void Body::SetLinearDamping(float d) {
+    linearDamping_ = d;
+    if (body_) body_->SetLinearDamping(d);
+}
+
+float Body::Mass() const { return body_ ? body_->GetMass() : 0.0f; }
+
+void Body::AddForce(Vec2 force) {
+    if (body_) body_->ApplyForceToCenter(ToB2(force), true);
+}
+
+void Body::AddImpulse(Vec2 impulse) {
+    if (body_) body_->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+}
+
+void Body::OnActivated() {
+    if (body_) return;
+    PhysicsWorld& pw = GetWorld().Physics();
+    body_ = pw.CreateRawBody(type_, GetEntity());
+    body_->SetGravityScale(gravityScale_);
+    body_->SetFixedRotation(fixedRotation_);
+    body_->SetLinearDamping(linearDamping_);
+    if (hasPendingVelocity_) body_->SetLinearVelocity(ToB2(pendingVelocity_));
+    hasPendingVelocity_ = false;
+    syncedVersion_ = GetEntity().transformVersion;
+    pw.Track(this);
+    // Colliders at or below this entity now belong to this body.
+    std::vector<Entity*> stack{&GetEntity()};
+    while (!stack.empty()) {
+        Entity* e = stack.back();
+        stack.pop_back();
+        for (Collider* c : e->GetComponents<Collider>()) c->OnTransformShapeChanged();
+        for (Entity* ch : e->Children()) stack.push_back(ch);
+    }
+}
+
+void Body::OnDeactivated() {
+    if (!body_) return;
+    PhysicsWorld& pw = GetWorld().Physics();
+    // Fixtures of colliders hosted here go with the body: unbuild them first so their
+    // zone exits are reported with live handles.
+    for (b2Fixture* f = body_->GetFixtureList(); f;) {
+        b2Fixture* next = f->GetNext();
+        ColliderOf(f)->Unbuild();
+        f = next;
+    }
+    pendingVelocity_ = Velocity();
+    pw.Untrack(this);
+    pw.DestroyRawBody(body_);
+    body_ = nullptr;
+}
+
+// ------------------------------------------------------------------ Collider
+
+Collider::~Collider() { OnDeactivated(); }
+
+void Collider::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    if (!registered_) return;
+    if (!e) Unbuild();  // colliders inside a zone report their exit at once
+    else dirty_ = true;
+}
+
+void Collider::OnActivated() {
+    if (registered_) return;
+    registered_ = true;
+    dirty_ = true;
+    GetWorld().Physics().Track(this);
+}
+
+void Collider::OnDeactivated() {
+    if (!registered_) return;
+    Unbuild();
+    registered_ = false;
+    GetWorld().Physics().Untrack(this);
+}
+
+void Collider::Unbuild() {
+    if (fixture_) {
+        b2Body* body = fixture_->GetBody();
+        b2Fixture* f = fixture_;
+        fixture_ = nullptr;
+        body->DestroyFixture(f);  // Box2D reports EndContact for every touching pair
+    }
+    if (ownBody_) {
+        GetWorld().Physics().DestroyRawBody(ownBody_);
+        ownBody_ = nullptr;
+    }
+    host_ = nullptr;
+    dirty_ = true;
+}
+
+bool Collider::ContainsPoint(Vec2 p) const { return fixture_ && fixture_->TestPoint(ToB2(p)); }
+
+// ------------------------------------------------------------------ PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(World& owner) : owner_(owner), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
+    listener_ = std::make_unique<Listener>(*this);
+    filter_ = std::make_unique<Filter>(*this);
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
+    std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
+Vec2 PhysicsWorld::Gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    bool was = LayersCollide(a, b);
+    if (collide) {
+        matrix_[a] |= 1u << b;
+        matrix_[b] |= 1u << a;
+    } else {
+        matrix_[a] &= ~(1u << b);
+        matrix_[b] &= ~(1u << a);
+    }
+    if (was != collide) RefilterAll();
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (matrix_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::ResetLayerCollisions() {
+    std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
+    ignoredPairs_.clear();
+    RefilterAll();
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b) return;
+    auto key = std::minmax<const Collider*>(a, b);
+    if (ignore) ignoredPairs_.insert(key);
+    else ignoredPairs_.erase(key);
+    if (a->fixture_) a->fixture_->Refilter();
+    if (b->fixture_) b->fixture_->Refilter();
+}
+
+bool PhysicsWorld::ShouldCollide(const Collider* a, const Collider* b) const {
+    if (!a || !b) return false;
+    // Parts of one body never touch each other (a zone on a child of a character included).
+    if (a->host_ && a->host_ == b->host_) return false;
+    if (!LayersCollide(a->GetEntity().Layer(), b->GetEntity().Layer())) return false;
+    if (!ignoredPairs_.empty() && ignoredPairs_.count(std::minmax<const Collider*>(a, b))) return false;
+    return true;
+}
+
+void PhysicsWorld::RefilterAll() {
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);  // sleeping pairs would never be looked at again
+    }
+}
+
+void PhysicsWorld::Track(Collider* c) { colliders_.push_back(c); }
+void PhysicsWorld::Untrack(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+void PhysicsWorld::Track(Body* b) { bodies_.push_back(b); }
+void PhysicsWorld::Untrack(Body* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+
+b2Body* PhysicsWorld::CreateRawBody(BodyType type, Entity& e) {
+    b2BodyDef def;
+    def.type = type == BodyType::Dynamic ? b2_dynamicBody : type == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+    Vec3 p = e.Position();
+    def.position.Set(p.x, p.y);
+    def.angle = AngleOf(e);
+    return world_->CreateBody(&def);
+}
+
+void PhysicsWorld::DestroyRawBody(b2Body* b) { world_->DestroyBody(b); }
+
+void PhysicsWorld::Build(Collider* c) {
+    Entity& e = c->GetEntity();
+    c->dirty_ = false;
+    if (!c->enabled_ || !e.ActiveInHierarchy()) return;
+    Body* host = HostBody(e);
+    b2Body* body = nullptr;
+    Entity* hostEntity = host ? &host->GetEntity() : &e;
+    Vec3 ws = e.WorldScale();
+    Vec2 scale{std::fabs(ws.x), std::fabs(ws.y)};
+    // The collider's offset and centre in the space of the body it joins.
+    Vec2 centreWorld = e.TransformPoint(c->offset);
+    float angle = 0;
+    if (host && host->body_ && (&host->GetEntity() == &e || !c->trigger)) {
+        body = host->body_;
+        c->builtOffset_ = BodyLocal(host->GetEntity(), centreWorld);
+        angle = AngleOf(e) - AngleOf(host->GetEntity());
+    } else {
+        // A zone on a child of a moving body follows its entity; anything else without a
+        // body of its own is static.
+        bool follows = host != nullptr;
+        c->follower_ = follows;
+        c->ownBody_ = CreateRawBody(follows ? BodyType::Dynamic : BodyType::Static, e);
+        c->ownBody_->SetGravityScale(0);
+        c->ownBody_->SetFixedRotation(true);
+        c->ownBody_->SetTransform(ToB2(centreWorld), AngleOf(e));
+        body = c->ownBody_;
+        c->builtOffset_ = {0, 0};
+        hostEntity = host ? &host->GetEntity() : &e;
+    }
+    c->host_ = hostEntity;
+    c->builtScale_ = scale;
+    c->builtAngle_ = angle;
+    c->syncedVersion_ = e.transformVersion;
+
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    b2Shape* shape = nullptr;
+    b2Vec2 off = ToB2(c->builtOffset_);
+    float hw = std::max(0.005f, c->size.x * scale.x * 0.5f), hh = std::max(0.005f, c->size.y * scale.y * 0.5f);
+    if (c->shape == ShapeKind::Box) {
+        poly.SetAsBox(hw, hh, off, angle);
+        shape = &poly;
+    } else if (c->shape == ShapeKind::Circle) {
+        circle.m_radius = std::max(0.005f, c->radius * std::max(scale.x, scale.y));
+        circle.m_p = off;
+        shape = &circle;
+    } else {
+        // A capsule as a rounded box: a polygon with its corners cut, close enough for feet.
+        float r = std::min(hw, hh);
+        b2Vec2 v[8];
+        float ix = hw - r * 0.3f, iy = hh - r * 0.3f;
+        v[0].Set(-ix, -hh);
+        v[1].Set(ix, -hh);
+        v[2].Set(hw, -iy);
+        v[3].Set(hw, iy);
+        v[4].Set(ix, hh);
+        v[5].Set(-ix, hh);
+        v[6].Set(-hw, iy);
+        v[7].Set(-hw, -iy);
+        float ca = std::cos(angle), sa = std::sin(angle);
+        for (auto& p : v) p = b2Vec2(ca * p.x - sa * p.y + off.x, sa * p.x + ca * p.y + off.y);
+        poly.Set(v, 8);
+        shape = &poly;
+    }
+    b2FixtureDef fd;
+    fd.shape = shape;
+    fd.isSensor = c->trigger;
+    fd.friction = c->friction;
+    fd.restitution = c->bounciness;
+    fd.density = host && host->body_ == body ? host->density_ : 1.0f;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->fixture_ = body->CreateFixture(&fd);
+}
+
+void PhysicsWorld::BuildPending() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (!c->enabled_) continue;
+        Entity& e = c->GetEntity();
+        if (!c->dirty_ && c->fixture_) {
+            continue;
+        }
+        if (c->fixture_ || c->ownBody_) {
+            // Rebuild only when the geometry really changed; a layer change only refilters.
+            Body* host = HostBody(e);
+            bool sameHost = (c->ownBody_ != nullptr) == !(host && host->body_ && (&host->GetEntity() == &e || !c->trigger));
+            Vec3 ws = e.WorldScale();
+            Vec2 scale{std::fabs(ws.x), std::fabs(ws.y)};
+            bool same = sameHost && scale == c->builtScale_;
+            if (same && !c->ownBody_ && host && host->body_) {
+                Vec2 local = BodyLocal(host->GetEntity(), e.TransformPoint(c->offset));
+                same = std::fabs(local.x - c->builtOffset_.x) < 1e-4f && std::fabs(local.y - c->builtOffset_.y) < 1e-4f;
+            }
+            if (same) {
+                c->dirty_ = false;
+                c->fixture_->Refilter();
+                c->fixture_->GetBody()->SetAwake(true);
+                continue;
+            }
+            c->Unbuild();
+        }
+        Build(c);
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    BuildPending();
+    // Bodies whose entity a script moved are put where the entity is.
+    for (Body* b : bodies_) {
+        Entity& e = b->GetEntity();
+        if (b->syncedVersion_ != e.transformVersion) {
+            Vec3 p = e.Position();
+            b->body_->SetTransform(ToB2(p.xy()), b->fixedRotation_ ? b->body_->GetAngle() : AngleOf(e));
+            b->body_->SetAwake(true);
+            b->syncedVersion_ = e.transformVersion;
+        }
+    }
+    // Zones and static colliders of their own follow their entities.
+    for (Collider* c : colliders_) {
+        if (!c->ownBody_) continue;
+        Entity& e = c->GetEntity();
+        if (c->follower_ || c->syncedVersion_ != e.transformVersion) {
+            Vec2 target = e.TransformPoint(c->offset);
+            b2Vec2 cur = c->ownBody_->GetPosition();
+            if (cur.x != target.x || cur.y != target.y || c->syncedVersion_ != e.transformVersion) {
+                c->ownBody_->SetTransform(ToB2(target), AngleOf(e));
+                c->ownBody_->SetAwake(true);
+            }
+            c->ownBody_->SetLinearVelocity({0, 0});
+            c->syncedVersion_ = e.transformVersion;
+        }
+    }
+    world_->Step(dt, 8, 3);
+    for (Body* b : bodies_) {
+        if (b->type_ == BodyType::Static) continue;
+        Entity& e = b->GetEntity();
+        b2Vec2 p = b->body_->GetPosition();
+        Vec3 cur = e.Position();
+        if (cur.x != p.x || cur.y != p.y) e.SetPosition({p.x, p.y, cur.z});
+        if (!b->fixedRotation_) {
+            Vec3 r = e.Rotation();
+            e.SetRotation({r.x, r.y, b->body_->GetAngle() / kDegToRad});
+        }
+        b->syncedVersion_ = e.transformVersion;
+    }
+}
+
+void PhysicsWorld::RecordContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    if (!a || !b) return;
+    PendingEvent ev;
+    ev.a = a;
+    ev.b = b;
+    ev.begin = begin;
+    ev.sensor = fa->IsSensor() || fb->IsSensor();
+    ev.tagA = a->GetEntity().Tag();
+    ev.nameA = a->GetEntity().Name();
+    ev.tagB = b->GetEntity().Tag();
+    ev.nameB = b->GetEntity().Name();
+    events_.push_back(std::move(ev));
+}
+
+void PhysicsWorld::DispatchEvents() {
+    if (dispatching_) return;  // events raised while dispatching wait for the next round
+    dispatching_ = true;
+    for (int round = 0; round < 8 && !events_.empty(); ++round) {
+        std::vector<PendingEvent> events;
+        events.swap(events_);
+        for (auto& ev : events) {
+            for (int side = 0; side < 2; ++side) {
+                Collider* self = side == 0 ? ev.a.Get() : ev.b.Get();
+                const Ref<Collider>& otherRef = side == 0 ? ev.b : ev.a;
+                if (!self) continue;
+                Entity& e = self->GetEntity();
+                if (!e.ActiveInHierarchy() || e.IsDestroyPending()) continue;
+                Collider* other = otherRef.Get();
+                if (ev.sensor) {
+                    // Only a zone hears of things entering or leaving it, and only while it is on.
+                    if (!self->trigger || !self->enabled_) continue;
+                    ZoneEvent z;
+                    z.collider = otherRef;
+                    z.entity = other ? &other->GetEntity() : nullptr;
+                    z.tag = side == 0 ? ev.tagB : ev.tagA;
+                    z.name = side == 0 ? ev.nameB : ev.nameA;
+                    z.zone = self;
+                    Ref<Entity> guard = &e;
+                    size_t n = e.Scripts().size();
+                    for (size_t i = 0; i < n && guard; ++i) {
+                        Script* s = e.Scripts()[i].get();
+                        if (ev.begin) owner_.RunHook(s, "OnZoneEnter", [s, &z] { s->OnZoneEnter(z); });
+                        else owner_.RunHook(s, "OnZoneExit", [s, &z] { s->OnZoneExit(z); });
+                    }
+                } else if (ev.begin) {
+                    ContactEvent ce;
+                    ce.collider = otherRef;
+                    ce.entity = other ? &other->GetEntity() : nullptr;
+                    ce.tag = side == 0 ? ev.tagB : ev.tagA;
+                    ce.name = side == 0 ? ev.nameB : ev.nameA;
+                    ce.own = self;
+                    Ref<Entity> guard = &e;
+                    size_t n = e.Scripts().size();
+                    for (size_t i = 0; i < n && guard; ++i) {
+                        Script* s = e.Scripts()[i].get();
+                        owner_.RunHook(s, "OnContact", [s, &ce] { s->OnContact(ce); });
+                    }
+                }
+            }
+        }
+    }
+    dispatching_ = false;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
+    BuildPending();
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } q;
+    b2AABB box;
+    box.lowerBound.Set(center.x - radius, center.y - radius);
+    box.upperBound.Set(center.x + radius, center.y + radius);
+    world_->QueryAABB(&q, box);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(ToB2(center), 0);
+    std::vector<Collider*> out;
+    for (b2Fixture* f : q.found) {
+        Collider* c = ColliderOf(f);
+        if (!c || !c->enabled_ || !mask.Has(c->GetEntity().Layer())) continue;
+        bool hit = false;
+        for (int child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
+            hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+        if (hit) out.push_back(c);
+    }
+    // Box2D's tree order depends on history; creation order is stable for a given run.
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
+    BuildPending();
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } q;
+    b2AABB box;
+    box.lowerBound.Set(point.x - 0.001f, point.y - 0.001f);
+    box.upperBound.Set(point.x + 0.001f, point.y + 0.001f);
+    world_->QueryAABB(&q, box);
+    std::vector<Collider*> out;
+    for (b2Fixture* f : q.found) {
+        Collider* c = ColliderOf(f);
+        if (c && c->enabled_ && mask.Has(c->GetEntity().Layer()) && f->TestPoint(ToB2(point))) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+    return out;
+}
+
+}  // namespace draug

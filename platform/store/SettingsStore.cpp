@@ -1,0 +1,232 @@
+#include "store/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "log/Log.h"
+
+namespace draug {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHeader = "# draugheim store 1";
+
+std::string ErrnoText() { return std::generic_category().message(errno); }
+
+std::string Quoted(const fs::path& path) {
+    std::string text(1, '\'');
+    text += path.string();
+    text += '\'';
+    return text;
+}
+
+// Reads the whole file. Returns false with errno set on failure.
+bool ReadAll(const fs::path& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            out.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Makes the rename itself durable, not just the file's content.
+bool SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some filesystems cannot sync a folder at all; that is not a failed write.
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return ok;
+}
+
+bool ParseEntry(std::string_view line, std::map<std::string, int32_t>& values) {
+    size_t eq = line.find('=');
+    if (eq == 0 || eq == std::string_view::npos) return false;
+    std::string_view text = line.substr(eq + 1);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return false;
+    // The writer never repeats a key, so a second one is damage; the first one stands.
+    return values.emplace(std::string(line.substr(0, eq)), value).second;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
+
+void SettingsStore::Load() {
+    if (file_.empty()) return;  // a store kept in memory only
+    std::string content;
+    if (!ReadAll(file_, content)) {
+        if (errno == ENOENT || errno == ENOTDIR) return;  // no store yet
+        Log::Warning("settings store " + Quoted(file_) + " cannot be read (" + ErrnoText() +
+                     "); starting empty, it will be set aside before the next write");
+        damaged_ = true;
+        return;
+    }
+
+    int firstBad = 0;
+    int lineNo = 0;
+    std::string_view rest = content;
+    while (!rest.empty()) {
+        ++lineNo;
+        size_t nl = rest.find('\n');
+        std::string_view line = rest.substr(0, nl);
+        rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+        // Every line the writer makes ends in a newline; one that does not was cut off.
+        bool good = nl != std::string_view::npos;
+        if (lineNo == 1 && line == kHeader) {
+            if (!good) firstBad = 1;
+            continue;
+        }
+        if (lineNo == 1) good = false;  // no header; the line may still hold a key
+        if (!ParseEntry(line, values_)) good = false;
+        if (!good && firstBad == 0) firstBad = lineNo;
+    }
+    if (lineNo == 0) firstBad = 1;  // an empty file lacks even the header
+
+    if (firstBad != 0) {
+        Log::Warning("settings store " + Quoted(file_) + " is damaged at line " +
+                     std::to_string(firstBad) + "; kept " + std::to_string(values_.size()) +
+                     " readable keys, the file will be set aside before the next write");
+        damaged_ = true;
+    }
+}
+
+bool SettingsStore::Has(const std::string& key) const { return values_.count(key) != 0; }
+
+int32_t SettingsStore::Get(const std::string& key, int32_t fallback) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? fallback : it->second;
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
+bool SettingsStore::Set(const std::string& key, int32_t value) {
+    if (key.empty() || key.find_first_of("=\n") != std::string::npos) {
+        Log::Error("settings store " + Quoted(file_) + ": cannot store key '" + key +
+                   "' (empty, or holds '=' or a newline)");
+        return false;
+    }
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value && !unsaved_) return true;
+        it->second = value;
+    }
+    unsaved_ = !Save();
+    return !unsaved_;
+}
+
+bool SettingsStore::Save() {
+    if (file_.empty()) return true;
+    const fs::path folder = file_.parent_path();
+    fs::path temp = file_;
+    temp += ".tmp-" + std::to_string(::getpid());
+    auto fail = [&](const std::string& what) {
+        std::string reason = ErrnoText();
+        ::unlink(temp.c_str());
+        Log::Error("settings store " + Quoted(file_) + " not saved: " + what + " (" + reason + ")");
+        return false;
+    };
+
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            errno = ec.value();
+            return fail("cannot create the folder");
+        }
+    }
+
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, value] : values_) {
+        text += key;
+        text += '=';
+        text += std::to_string(value);
+        text += '\n';
+    }
+
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create " + Quoted(temp));
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        int error = errno;
+        ::close(fd);
+        errno = error;
+        return fail("cannot write " + Quoted(temp));
+    }
+    if (::close(fd) != 0) return fail("cannot write " + Quoted(temp));
+
+    if (damaged_) {
+        if (!KeepDamaged()) return fail("cannot set the damaged file aside");
+        damaged_ = false;
+    }
+    if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("cannot replace the file");
+    if (!SyncFolder(folder)) return fail("cannot sync the folder");
+    return true;
+}
+
+// Gives the damaged file the first free ".damaged" name. A hard link leaves it under its
+// own name too until the rename replaces it, so a kill in between still finds the old
+// file in place; where hard links are not supported the file is moved instead.
+bool SettingsStore::KeepDamaged() {
+    for (int n = 0;; ++n) {
+        fs::path target = file_;
+        target += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+        int rc = ::link(file_.c_str(), target.c_str());
+        if (rc != 0 && errno != EEXIST && errno != ENOENT) {
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(target, ec))) continue;
+            rc = ::rename(file_.c_str(), target.c_str());
+        }
+        if (rc == 0) {
+            Log::Info("settings store " + Quoted(file_) + ": damaged file kept as " +
+                      Quoted(target));
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) return true;  // already gone; nothing left to keep
+        return false;
+    }
+}
+
+}  // namespace draug

@@ -1,0 +1,173 @@
+// Scenes and templates from content: fields, references, clones, and errors that name
+// the file, the entity and the field.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestScripts.h"
+#include "content/Content.h"
+#include "log/Log.h"
+#include "physics/Physics.h"
+
+namespace draug::test {
+namespace {
+namespace fs = std::filesystem;
+
+// A throwaway content folder.
+struct ContentDir {
+    fs::path dir;
+    ContentDir() {
+        dir = fs::temp_directory_path() / ("draug-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates");
+    }
+    ~ContentDir() { fs::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
+    static inline int counter = 0;
+};
+
+const char* kCoin = R"({"template": "Coin", "entity": {
+    "position": [0, 5], "tag": "Pickup",
+    "colliders": [{"shape": "circle", "radius": 0.3, "trigger": true}],
+    "scripts": [{"class": "AllFields", "fields": {"target": ".", "recorder": "Shine"}}],
+    "children": [{"name": "Shine", "scripts": [{"class": "Recorder", "fields": {"label": "shine"}}]}]}})";
+
+const char* kScene = R"({"scene": "Battle", "layerCollisionsOff": [[7, 8]], "entities": [
+    {"name": "Player", "tag": "Player", "layer": 3, "position": [1, 2, 0], "scale": [0.5, 0.5, 0.5],
+     "body": {"type": "dynamic", "gravityScale": 2},
+     "colliders": [{"shape": "box", "size": [1, 2]}],
+     "children": [{"name": "Feet", "position": [0, -1]}],
+     "scripts": [{"class": "AllFields", "fields": {
+        "count": 3, "speed": 2.5, "flag": true, "text": "Bjørn", "v2": [1, 2], "v3": [1, 2, 3],
+        "tint": [1, 0, 0], "mask": [6, 8], "prefab": "Coin", "target": "Player/Feet", "recorder": "Judge"}}]},
+    {"name": "Judge", "active": false, "scripts": [{"class": "Recorder", "enabled": false}]},
+    {"template": "Coin", "name": "PlacedCoin", "position": [4, 0]}]})";
+
+TEST(Content, SceneLoadsFieldsReferencesAndParts) {
+    ContentDir c;
+    c.Write("templates/Coin.json", kCoin);
+    c.Write("scenes/Battle.json", kScene);
+    ContentLibrary lib(c.dir);
+    World w;
+    w.SetContent(&lib);
+    ASSERT_TRUE(w.LoadSceneNow("Battle"));
+    EXPECT_EQ(w.ActiveSceneName(), "Battle");
+    Entity* player = w.FindEntity("Player");
+    ASSERT_NE(player, nullptr);
+    auto* f = player->GetScript<AllFields>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->count, 3);
+    EXPECT_FLOAT_EQ(f->speed, 2.5f);
+    EXPECT_TRUE(f->flag);
+    EXPECT_EQ(f->text, "Bjørn");
+    EXPECT_EQ(f->v3, (Vec3{1, 2, 3}));
+    EXPECT_EQ(f->tint, (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(f->mask.Has(6) && f->mask.Has(8) && !f->mask.Has(7));
+    EXPECT_EQ(f->prefab.name, "Coin");
+    EXPECT_EQ(f->target.Get(), player->FindChild("Feet"));
+    ASSERT_TRUE(f->recorder);
+    EXPECT_FALSE(f->recorder->IsEnabled());
+    EXPECT_EQ(player->Layer(), 3);
+    EXPECT_FALSE(w.Physics().LayersCollide(7, 8));
+    EXPECT_NE(w.FindEntity("PlacedCoin"), nullptr);
+    EXPECT_FLOAT_EQ(w.FindEntity("PlacedCoin")->Position().x, 4);
+}
+
+TEST(Content, TemplateCopiesAreNamedCloneAndResolveTheirOwnPaths) {
+    ContentDir c;
+    c.Write("templates/Coin.json", kCoin);
+    ContentLibrary lib(c.dir);
+    World w;
+    w.SetContent(&lib);
+    TakeJournal();
+    Entity* a = lib.Instantiate(w, "Coin");
+    Entity* b = lib.Instantiate(w, "Coin");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Name(), "Coin(Clone)");
+    EXPECT_EQ(a->Position(), (Vec3{0, 5, 0})) << "at the template's own position";
+    auto* fa = a->GetScript<AllFields>();
+    EXPECT_EQ(fa->target.Get(), a);
+    EXPECT_EQ(&fa->recorder->GetEntity(), a->FindChild("Shine"));
+    EXPECT_EQ(&b->GetScript<AllFields>()->recorder->GetEntity(), b->FindChild("Shine")) << "each copy points into itself";
+    auto j = TakeJournal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "shine:create"), 2) << "OnCreate ran inside Instantiate, with fields set";
+}
+
+TEST(Content, ErrorsNameTheFileTheEntityAndTheField) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* expect;  // fragments the one error line must contain
+        const char* expect2;
+    } cases[] = {
+        {"bad JSON", R"({"entities": [ {"name": "A",, }]})", "content/scenes/S.json", "bad JSON"},
+        {"unknown class", R"({"entities": [{"name": "A", "scripts": [{"class": "Nope"}]}]})", "entity 'A'", "unknown script class 'Nope'"},
+        {"unknown field", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"cuont": 1}}]}]})", "entity 'A'", "unknown field 'cuont'"},
+        {"wrong type", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"count": "three"}}]}]})", "field 'count'", "expected a whole number"},
+        {"bad reference", R"({"entities": [{"name": "A", "children": [{"name": "B", "scripts": [{"class": "AllFields", "fields": {"target": "Nowhere/X"}}]}]}]})", "entity 'A/B'", "field 'target': no entity at path 'Nowhere/X'"},
+        {"reference of wrong kind", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"recorder": "A"}}]}]})", "field 'recorder'", "no part or script"},
+        {"missing template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Ghost"}}]}]})", "field 'prefab'", "Ghost"},
+        {"unknown part", R"({"entities": [{"name": "A", "rigidbody": {}}]})", "entity 'A'", "unknown field 'rigidbody'"},
+        {"bad layer", R"({"entities": [{"name": "A", "layer": 40}]})", "entity 'A'", "field 'layer'"},
+        {"broken template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Broken"}}]}]})", "content/templates/Broken.json", "unknown field 'oops'"},
+        {"path escape", nullptr, "not a plain name", ""},
+    };
+    for (auto& k : cases) {
+        ContentDir c;
+        c.Write("templates/Broken.json", R"({"template": "Broken", "entity": {"scripts": [{"class": "Recorder", "fields": {"oops": 1}}]}})");
+        c.Write("scenes/Old.json", R"({"entities": [{"name": "Keeper"}]})");
+        if (k.scene) c.Write("scenes/S.json", k.scene);
+        ContentLibrary lib(c.dir);
+        World w;
+        w.SetContent(&lib);
+        ASSERT_TRUE(w.LoadSceneNow("Old"));
+        LogCapture log;
+        EXPECT_FALSE(w.LoadSceneNow(k.scene ? "S" : "../scenes/Old")) << k.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << k.what;
+        const std::string& line = log.Lines()[0].text;
+        EXPECT_NE(line.find(k.expect), std::string::npos) << k.what << ": " << line;
+        EXPECT_NE(line.find(k.expect2), std::string::npos) << k.what << ": " << line;
+        EXPECT_NE(w.FindEntity("Keeper"), nullptr) << k.what << ": the running scene stays";
+        EXPECT_EQ(w.FindEntity("A"), nullptr) << k.what << ": nothing half-loaded";
+        EXPECT_EQ(w.ActiveSceneName(), "Old");
+    }
+}
+
+TEST(Content, EntitiesKeptAcrossScenesSurviveALoad) {
+    ContentDir c;
+    c.Write("scenes/One.json", R"({"entities": [{"name": "Profile", "keepAcrossScenes": true}, {"name": "Local"}]})");
+    c.Write("scenes/Two.json", R"({"entities": [{"name": "Other"}]})");
+    ContentLibrary lib(c.dir);
+    World w;
+    w.SetContent(&lib);
+    ASSERT_TRUE(w.LoadSceneNow("One"));
+    w.LoadScene("Two");
+    EXPECT_NE(w.FindEntity("Local"), nullptr) << "a load waits for the end of the frame";
+    w.Frame(0.02f);
+    EXPECT_EQ(w.ActiveSceneName(), "Two");
+    EXPECT_NE(w.FindEntity("Profile"), nullptr);
+    EXPECT_EQ(w.FindEntity("Local"), nullptr);
+    EXPECT_NE(w.FindEntity("Other"), nullptr);
+}
+
+TEST(Content, DumpListsEntitiesWithScriptFields) {
+    ContentDir c;
+    c.Write("templates/Coin.json", kCoin);
+    c.Write("scenes/Battle.json", kScene);
+    ContentLibrary lib(c.dir);
+    World w;
+    w.SetContent(&lib);
+    ASSERT_TRUE(w.LoadSceneNow("Battle"));
+    auto dump = DumpWorld(w);
+    auto it = std::find_if(dump.begin(), dump.end(), [](auto& e) { return e["path"] == "Player"; });
+    ASSERT_NE(it, dump.end());
+    EXPECT_EQ((*it)["scripts"][0]["class"], "AllFields");
+    EXPECT_EQ((*it)["scripts"][0]["fields"]["target"], "Player/Feet");
+    EXPECT_EQ((*it)["scripts"][0]["fields"]["count"], 3);
+}
+
+}  // namespace
+}  // namespace draug::test

@@ -1,0 +1,203 @@
+// Hook order, enabling, removal, deactivation and end-of-frame destruction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestScripts.h"
+#include "log/Log.h"
+
+namespace draug::test {
+namespace {
+
+constexpr float kFrame = 0.02f;  // one physics step per frame keeps journals short
+
+std::vector<std::string> Only(const std::vector<std::string>& j, const std::string& label) {
+    std::vector<std::string> out;
+    for (auto& s : j)
+        if (s.rfind(label + ":", 0) == 0) out.push_back(s.substr(label.size() + 1));
+    return out;
+}
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+    World w;
+    TakeJournal();
+    auto* e = w.CreateEntity("E");
+    auto* r = e->AddScript<Recorder>();
+    r->label = "a";
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"r:create"});  // label set after creation
+    w.Frame(kFrame);
+    w.Frame(kFrame);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"a:begin", "a:step", "a:frame", "a:late", "a:step", "a:frame", "a:late"}));
+}
+
+TEST(Lifecycle, DisabledScriptGetsCreateOnlyThenBeginOnFirstEnable) {
+    World w;
+    TakeJournal();
+    auto* e = w.CreateEntity("E");
+    auto* r = e->AddScript<Recorder>(/*enabled=*/false);
+    w.Frame(kFrame);
+    w.Frame(kFrame);
+    EXPECT_EQ(TakeJournal(), std::vector<std::string>{"r:create"});
+    r->SetEnabled(true);
+    w.Frame(kFrame);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"r:begin", "r:step", "r:frame", "r:late"}));
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    w.Frame(kFrame);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"r:step", "r:frame", "r:late"})) << "begin runs once only";
+}
+
+TEST(Lifecycle, ScriptCreatedDuringFrameBeginsBeforeItsFirstHook) {
+    struct Spawner : Script {
+        void OnFrame() override {
+            if (done) return;
+            done = true;
+            auto* r = GetWorld().CreateEntity("N")->AddScript<Recorder>();
+            r->label = "n";
+        }
+        bool done = false;
+    };
+    World w;
+    w.CreateEntity("S")->AddScript<Spawner>();
+    w.Frame(kFrame);
+    auto j = TakeJournal();
+    EXPECT_TRUE(Only(j, "n").empty()) << "a script made during OnFrame waits for the next frame";
+    w.Frame(kFrame);
+    EXPECT_EQ(Only(TakeJournal(), "n"), (std::vector<std::string>{"begin", "step", "frame", "late"}));
+}
+
+TEST(Lifecycle, DeactivationStopsHooksOfChildrenToo) {
+    World w;
+    auto* parent = w.CreateEntity("P");
+    auto* child = w.CreateEntity("C", parent);
+    auto* r = child->AddScript<Recorder>();
+    r->label = "c";
+    w.Frame(kFrame);
+    TakeJournal();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    w.Frame(kFrame);
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_EQ(w.FindEntity("C"), nullptr) << "lookups skip inactive entities";
+    parent->SetActive(true);
+    w.Frame(kFrame);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"c:step", "c:frame", "c:late"}));
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    struct Killer : Script {
+        Ref<Entity> victim;
+        void OnFrame() override {
+            if (victim) {
+                victim->Destroy();
+                stillThere = victim.Get() != nullptr;
+            }
+        }
+        bool stillThere = false;
+    };
+    World w;
+    auto* victim = w.CreateEntity("V");
+    auto* child = w.CreateEntity("VC", victim);
+    Ref<Entity> childRef = child;
+    auto* k = w.CreateEntity("K")->AddScript<Killer>();
+    k->victim = victim;
+    w.Frame(kFrame);
+    EXPECT_TRUE(k->stillThere) << "the entity lives until the end of the frame";
+    EXPECT_FALSE(k->victim) << "and reads as gone afterwards";
+    EXPECT_FALSE(childRef) << "children go with it";
+    EXPECT_EQ(w.EntityCount(), 1u);
+}
+
+TEST(Lifecycle, RemovedScriptStopsButEntityStays) {
+    World w;
+    auto* e = w.CreateEntity("E");
+    auto* r = e->AddScript<Recorder>();
+    auto* other = e->AddScript<AllFields>();
+    Ref<Recorder> ref = r;
+    w.Frame(kFrame);
+    TakeJournal();
+    e->RemoveScript(r);
+    EXPECT_EQ(e->GetScript<Recorder>(), nullptr);
+    EXPECT_EQ(w.FindScript<Recorder>(), nullptr);
+    w.Frame(kFrame);
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(e->GetScript<AllFields>(), other);
+}
+
+TEST(Lookups, FirstLiveByClassAndByNameSkipDestroyedAndInactive) {
+    World w;
+    auto* a = w.CreateEntity("Same");
+    auto* b = w.CreateEntity("Same");
+    auto* ra = a->AddScript<Recorder>();
+    auto* rb = b->AddScript<Recorder>();
+    EXPECT_EQ(w.FindEntity("Same"), a);
+    EXPECT_EQ(w.FindScript<Recorder>(), ra);
+    a->Destroy();
+    EXPECT_EQ(w.FindEntity("Same"), b) << "an entity being destroyed is no longer found";
+    EXPECT_EQ(w.FindScript<Recorder>(), rb);
+    w.Frame(kFrame);
+    b->SetName("Other");
+    EXPECT_EQ(w.FindEntity("Same"), nullptr);
+    EXPECT_EQ(w.FindEntity("Other"), b);
+}
+
+TEST(Lookups, ScriptOnSelfAncestorOrDescendant) {
+    World w;
+    auto* root = w.CreateEntity("Root");
+    auto* mid = w.CreateEntity("Mid", root);
+    auto* leaf = w.CreateEntity("Leaf", mid);
+    auto* onRoot = root->AddScript<Recorder>();
+    auto* onLeaf = leaf->AddScript<AllFields>();
+    EXPECT_EQ(leaf->GetScriptInParent<Recorder>(), onRoot);
+    EXPECT_EQ(mid->GetScript<Recorder>(), nullptr);
+    EXPECT_EQ(root->GetScriptInChildren<AllFields>(), onLeaf);
+    EXPECT_EQ(root->FindChild("Mid/Leaf"), leaf);
+    EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
+}
+
+TEST(Transform, ChildFollowsParentScaleMirrorAndRotation) {
+    World w;
+    auto* p = w.CreateEntity("P");
+    auto* c = w.CreateEntity("C", p);
+    p->SetLocalPosition({10, 2, 0});
+    c->SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(c->Position().x, 11, 1e-5);
+    p->SetLocalScale({-0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(c->Position().x, 9.5f, 1e-5) << "a negative x scale mirrors children";
+    p->SetLocalScale({1, 1, 1});
+    p->SetRotation({0, 180, 0});
+    EXPECT_NEAR(c->Position().x, 9, 1e-5) << "180 degrees about y mirrors too";
+    EXPECT_NEAR(p->Right().x, -1, 1e-5);
+    p->SetRotation({0, 0, 90});
+    EXPECT_NEAR(c->Position().y, 3, 1e-5);
+    EXPECT_NEAR(p->Up().x, -1, 1e-5);
+    c->SetPosition({0, 0, 0});
+    EXPECT_NEAR(c->Position().x, 0, 1e-5);
+    EXPECT_NEAR(c->Position().y, 0, 1e-5);
+}
+
+TEST(Faults, AFaultInAHookIsLoggedAndOthersGoOn) {
+    struct Faulty : Script {
+        Ref<Entity> gone;
+        void OnFrame() override { gone->SetActive(false); }  // a gone reference
+    };
+    World w;
+    LogCapture log;
+    auto* f = w.CreateEntity("F")->AddScript<Faulty>();
+    auto* doomed = w.CreateEntity("D");
+    f->gone = doomed;
+    doomed->Destroy();
+    auto* r = w.CreateEntity("R")->AddScript<Recorder>();
+    r->label = "ok";
+    w.Frame(kFrame);  // the destroy completes here
+    TakeJournal();
+    w.Frame(kFrame);
+    EXPECT_TRUE(log.Contains("OnFrame on 'F'")) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    auto j = TakeJournal();
+    EXPECT_NE(std::find(j.begin(), j.end(), "ok:frame"), j.end());
+}
+
+}  // namespace
+}  // namespace draug::test

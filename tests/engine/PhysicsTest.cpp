@@ -1,0 +1,171 @@
+// Zones, contacts, layer switches and queries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "TestScripts.h"
+#include "input/Input.h"
+#include "physics/Physics.h"
+
+namespace draug::test {
+namespace {
+
+Collider* AddBox(Entity* e, Vec2 size, bool trigger) {
+    auto* c = e->AddComponent<Collider>();
+    c->shape = ShapeKind::Box;
+    c->size = size;
+    c->trigger = trigger;
+    return c;
+}
+
+// A zone at x = 0 and a falling-free dynamic box that a test moves around.
+struct ZoneFixture : ::testing::Test {
+    World w;
+    Entity* zone = nullptr;
+    Entity* mover = nullptr;
+    Collider* moverCollider = nullptr;
+    void SetUp() override {
+        TakeJournal();
+        w.Physics().SetGravity({0, 0});
+        zone = w.CreateEntity("Zone");
+        AddBox(zone, {2, 2}, true);
+        zone->AddScript<Recorder>()->label = "zone";
+        mover = w.CreateEntity("Mover");
+        mover->SetLocalPosition({10, 0, 0});
+        mover->AddComponent<Body>(BodyType::Dynamic);
+        moverCollider = AddBox(mover, {0.5f, 0.5f}, false);
+        Step();
+        TakeJournal();
+    }
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) w.Frame(0.02f);
+    }
+    std::vector<std::string> ZoneEvents() {
+        std::vector<std::string> out;
+        for (auto& s : TakeJournal())
+            if (s.find("enter") != std::string::npos || s.find("exit") != std::string::npos) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(ZoneFixture, EnterAndExitOnceEach) {
+    mover->SetPosition({0, 0, 0});
+    Step(3);
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
+    mover->SetPosition({10, 0, 0});
+    Step(3);
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:exit Mover"});
+}
+
+TEST_F(ZoneFixture, SwitchingOffOrDestroyingWhatIsInsideReportsAnExit) {
+    mover->SetPosition({0, 0, 0});
+    Step();
+    ZoneEvents();
+    moverCollider->SetEnabled(false);
+    Step();
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:exit Mover"});
+    moverCollider->SetEnabled(true);
+    Step(2);
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
+    mover->Destroy();
+    Step();
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:exit Mover"});
+}
+
+TEST_F(ZoneFixture, AZoneSwitchedOffHearsNothingAndSeesEntriesAgainWhenBackOn) {
+    mover->SetPosition({0, 0, 0});
+    Step();
+    ZoneEvents();
+    zone->SetActive(false);
+    Step();
+    EXPECT_TRUE(ZoneEvents().empty());
+    zone->SetActive(true);
+    Step(2);
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
+}
+
+TEST_F(ZoneFixture, LayerPairSwitchedOffIgnoresZonesToo) {
+    zone->SetLayer(7);
+    mover->SetLayer(8);
+    w.Physics().SetLayerCollision(7, 8, false);
+    mover->SetPosition({0, 0, 0});
+    Step(2);
+    EXPECT_TRUE(ZoneEvents().empty());
+    w.Physics().SetLayerCollision(7, 8, true);
+    Step(2);
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
+}
+
+TEST_F(ZoneFixture, ZoneOnChildOfAMovingBodyFollowsIt) {
+    // A sensor on a child entity of the mover: it must travel with its parent's body.
+    auto* sensor = w.CreateEntity("Sensor", mover);
+    sensor->SetTag("DraugWallCheck");
+    AddBox(sensor, {0.2f, 0.2f}, true);
+    mover->GetComponent<Body>()->SetVelocity({-20, 0});
+    Step(40);  // from x = 10 through the zone and out the other side
+    auto j = ZoneEvents();
+    EXPECT_NE(std::find(j.begin(), j.end(), "zone:enter Sensor"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "zone:exit Sensor"), j.end());
+}
+
+TEST(Physics, SolidContactsReachBothSidesAndPairSwitch) {
+    World w;
+    TakeJournal();
+    auto* ground = w.CreateEntity("Ground");
+    AddBox(ground, {20, 1}, false);
+    ground->AddScript<Recorder>()->label = "ground";
+    auto* box = w.CreateEntity("Box");
+    box->SetLocalPosition({0, 2, 0});
+    box->AddComponent<Body>(BodyType::Dynamic);
+    auto* boxCol = AddBox(box, {1, 1}, false);
+    box->AddScript<Recorder>()->label = "box";
+    for (int i = 0; i < 60; ++i) w.Frame(0.02f);
+    auto j = TakeJournal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "box:contact Ground"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "ground:contact Box"), 1);
+    EXPECT_NEAR(box->Position().y, 1.0f, 0.05f) << "rests on the ground";
+
+    w.Physics().IgnoreCollision(boxCol, ground->GetComponent<Collider>());
+    for (int i = 0; i < 30; ++i) w.Frame(0.02f);
+    EXPECT_LT(box->Position().y, 0.0f) << "falls through once the pair is switched off";
+}
+
+TEST(Physics, OverlapCircleHonoursTheMaskAndReturnsEveryCollider) {
+    World w;
+    auto* enemy = w.CreateEntity("Enemy");
+    enemy->SetLayer(8);
+    AddBox(enemy, {1, 1}, false);
+    AddBox(enemy, {0.5f, 0.5f}, true);  // two colliders of one enemy count twice
+    auto* far = w.CreateEntity("Far");
+    far->SetLayer(8);
+    far->SetLocalPosition({5, 0, 0});
+    AddBox(far, {1, 1}, false);
+    auto* ground = w.CreateEntity("Ground");
+    ground->SetLayer(6);
+    AddBox(ground, {1, 1}, false);
+    auto hits = w.Physics().OverlapCircle({0.4f, 0}, 0.5f, LayerMask::Of(8));
+    EXPECT_EQ(hits.size(), 2u);
+    for (auto* c : hits) EXPECT_EQ(&c->GetEntity(), enemy);
+    EXPECT_EQ(w.Physics().OverlapCircle({0.4f, 0}, 0.5f, LayerMask::Of(6)).size(), 1u);
+    EXPECT_TRUE(w.Physics().OverlapCircle({2.5f, 0}, 0.5f, LayerMask::Of(8)).empty());
+}
+
+TEST(Physics, TapReachesTheTopmostColliderUnderThePointer) {
+    World w;
+    TakeJournal();
+    auto* back = w.CreateEntity("Back");
+    AddBox(back, {4, 4}, false);
+    back->AddScript<Recorder>()->label = "back";
+    auto* front = w.CreateEntity("Front");
+    AddBox(front, {1, 1}, true);
+    front->AddScript<Recorder>()->label = "front";
+    w.SetTapOrder([](Entity& e) { return e.Name() == "Front" ? 1.0f : 0.0f; });
+    w.GetInput().PointerButton({0.2f, 0.2f}, true);  // no camera: screen is world
+    w.Frame(0.02f);
+    auto j = TakeJournal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "front:tapped"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "back:tapped"), 0);
+}
+
+}  // namespace
+}  // namespace draug::test

@@ -1,0 +1,288 @@
+#include "store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "log/Log.h"
+
+namespace draug {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Values = std::map<std::string, int32_t>;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Values ValuesOf(const SettingsStore& store) {
+    Values values;
+    for (const auto& key : store.Keys()) values[key] = store.Get(key);
+    return values;
+}
+
+std::vector<std::string> Warnings(const LogCapture& log) {
+    std::vector<std::string> texts;
+    for (const auto& line : log.Lines())
+        if (line.level == LogLevel::Warning) texts.push_back(line.text);
+    return texts;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "draug-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File() const { return dir_ / "settings.txt"; }
+    fs::path Damaged(const std::string& suffix = "") const {
+        return dir_ / ("settings.txt.damaged" + suffix);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveAReopen) {
+    LogCapture log;
+    const Values written = {{"best_time_ms", INT32_MAX},
+                            {"debt", INT32_MIN},
+                            {"music volume", 0},
+                            {"#not a comment", -7},
+                            {"runes.\xc3\xa6sir", 12}};
+    {
+        SettingsStore store(File());
+        EXPECT_TRUE(store.Set("music volume", 80));  // overwritten below
+        for (const auto& [key, value] : written) EXPECT_TRUE(store.Set(key, value));
+    }
+
+    SettingsStore reopened(File());
+    EXPECT_EQ(ValuesOf(reopened), written);
+    EXPECT_EQ(reopened.Keys(), (std::vector<std::string>{"#not a comment", "best_time_ms", "debt",
+                                                         "music volume", "runes.\xc3\xa6sir"}));
+    EXPECT_FALSE(reopened.Has("missing"));
+    EXPECT_EQ(reopened.Get("missing", 5), 5);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsStoreTest, MissingFileIsAnEmptyStoreUntilTheFirstSet) {
+    LogCapture log;
+    const fs::path file = dir_ / "saves" / "slot1" / "settings.txt";
+
+    SettingsStore store(file);
+    EXPECT_EQ(store.File(), file);
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_EQ(store.Get("volume", 42), 42);
+    EXPECT_FALSE(fs::exists(dir_ / "saves"));
+
+    ASSERT_TRUE(store.Set("volume", 7));
+    EXPECT_EQ(ReadBytes(file), "# draugheim store 1\nvolume=7\n");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsStoreTest, RejectsKeysThatCannotBeWritten) {
+    for (const std::string& key : {""s, "a=b"s, "two\nlines"s}) {
+        SCOPED_TRACE("key '" + key + "'");
+        LogCapture log;
+        SettingsStore store(File());
+        EXPECT_FALSE(store.Set(key, 1));
+        EXPECT_FALSE(store.Has(key));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_TRUE(log.Contains(File().string()));
+        EXPECT_FALSE(fs::exists(File()));
+    }
+}
+
+TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueAndTheNextSetRetries) {
+    const fs::path blocker = dir_ / "blocker";
+    WriteBytes(blocker, "a file where the folder should be");
+    const fs::path file = blocker / "settings.txt";
+    SettingsStore store(file);
+
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.Set("volume", 3));
+        EXPECT_EQ(store.Get("volume"), 3);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_TRUE(log.Contains(file.string()));
+    }
+
+    // Same value again: the disk never got it, so this must not be skipped as a no-op.
+    fs::remove(blocker);
+    EXPECT_TRUE(store.Set("volume", 3));
+    EXPECT_EQ(SettingsStore(file).Get("volume"), 3);
+}
+
+struct DamageCase {
+    const char* name;
+    std::string content;
+    Values readable;
+    int firstBadLine;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedStoreTest : public SettingsStoreTest,
+                         public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedStoreTest, KeepsWhatIsReadableAndSetsTheFileAside) {
+    const DamageCase& c = GetParam();
+    WriteBytes(File(), c.content);
+    LogCapture log;
+
+    SettingsStore store(File());
+    EXPECT_EQ(ValuesOf(store), c.readable);
+    const auto warnings = Warnings(log);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(File().string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("line " + std::to_string(c.firstBadLine)), std::string::npos)
+        << warnings[0];
+    // Reading alone changes nothing on disk.
+    EXPECT_EQ(ReadBytes(File()), c.content);
+    EXPECT_FALSE(fs::exists(Damaged()));
+
+    ASSERT_TRUE(store.Set("fresh", 9));
+    EXPECT_EQ(ReadBytes(Damaged()), c.content);
+    Values expected = c.readable;
+    expected["fresh"] = 9;
+    log.Clear();
+    EXPECT_EQ(ValuesOf(SettingsStore(File())), expected);
+    EXPECT_TRUE(log.Lines().empty()) << "the rewritten file should read cleanly";
+
+    // The damage was dealt with once; later writes neither warn nor set anything else aside.
+    ASSERT_TRUE(store.Set("fresh", 10));
+    EXPECT_TRUE(Warnings(log).empty());
+    EXPECT_FALSE(fs::exists(Damaged(".1")));
+}
+
+const std::string kHead = "# draugheim store 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, DamagedStoreTest,
+    ::testing::Values(
+        DamageCase{"GarbageLine", kHead + "alpha=1\nthis is no setting\n=5\nbeta=2\n",
+                   {{"alpha", 1}, {"beta", 2}}, 3},
+        DamageCase{"BadValue", kHead + "alpha=1\nbeta=two\ngamma=-3\ndelta=4 \n",
+                   {{"alpha", 1}, {"gamma", -3}}, 3},
+        DamageCase{"OutOfRange",
+                   kHead + "min=-2147483648\nmax=2147483647\nover=2147483648\nunder=-2147483649\n",
+                   {{"min", INT32_MIN}, {"max", INT32_MAX}}, 4},
+        DamageCase{"BinaryJunk", kHead + "alpha=1\n\x89PNG\r\n\x1a\n\0\0\xff=\xfe\nbeta=2\n"s,
+                   {{"alpha", 1}, {"beta", 2}}, 3},
+        DamageCase{"WrongHeader", "# draugheim store 2\nalpha=1\n", {{"alpha", 1}}, 1},
+        DamageCase{"NoHeader", "alpha=1\nbeta=2\n", {{"alpha", 1}, {"beta", 2}}, 1},
+        DamageCase{"CutOff", kHead + "alpha=1\nbeta=2", {{"alpha", 1}, {"beta", 2}}, 3},
+        DamageCase{"RepeatedKey", kHead + "alpha=1\nalpha=5\n", {{"alpha", 1}}, 3},
+        DamageCase{"Empty", "", {}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, EarlierDamagedCopiesAreNeverOverwritten) {
+    WriteBytes(Damaged(), "first");
+    WriteBytes(Damaged(".1"), "second");
+    WriteBytes(File(), "third\n");
+    LogCapture log;
+
+    SettingsStore store(File());
+    ASSERT_TRUE(store.Set("volume", 1));
+    EXPECT_EQ(ReadBytes(Damaged()), "first");
+    EXPECT_EQ(ReadBytes(Damaged(".1")), "second");
+    EXPECT_EQ(ReadBytes(Damaged(".2")), "third\n");
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsReportedAndSetAside) {
+    fs::create_directory(File());  // exists, but cannot be read as a file
+    WriteBytes(File() / "inside", "kept");
+    LogCapture log;
+
+    SettingsStore store(File());
+    EXPECT_TRUE(store.Keys().empty());
+    ASSERT_EQ(Warnings(log).size(), 1u);
+    EXPECT_TRUE(log.Contains(File().string()));
+
+    ASSERT_TRUE(store.Set("volume", 1));
+    EXPECT_EQ(ReadBytes(Damaged() / "inside"), "kept");
+    EXPECT_EQ(SettingsStore(File()).Get("volume"), 1);
+}
+
+// A child process writes as fast as it can and is killed at a random moment. Every key is
+// set to the same value in turn, so any store the child ever wrote reads as
+// v, ..., v, v-1, ..., v-1 (absent keys read as 0). Finding anything else after the kill
+// means a half-written or mixed-up file was left behind.
+TEST_F(SettingsStoreTest, KilledWriterLeavesEitherTheOldOrTheNewStore) {
+    const std::vector<std::string> keys = {"k0", "k1", "k2", "k3"};
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(500, 40000);
+
+    constexpr int kRounds = 100;
+    std::vector<int32_t> previous(keys.size(), 0);
+    int roundsWithProgress = 0;
+    const pid_t parent = ::getpid();
+
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            SettingsStore store(File());
+            // Finish the sweep a killed writer left half done, then keep counting up.
+            for (int32_t v = store.Get(keys[0], 1); ::getppid() == parent; ++v)
+                for (const auto& key : keys)
+                    if (!store.Set(key, v)) ::_exit(1);
+            ::_exit(2);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the writer stopped on its own; a Set failed";
+
+        LogCapture log;
+        SettingsStore store(File());
+        ASSERT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
+        for (const auto& key : store.Keys())
+            ASSERT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+
+        std::vector<int32_t> now;
+        for (const auto& key : keys) now.push_back(store.Get(key, 0));
+        for (size_t i = 1; i < now.size(); ++i) {
+            ASSERT_LE(now[i], now[i - 1]) << keys[i];
+            ASSERT_GE(now[i], now[0] - 1) << keys[i];
+        }
+        for (size_t i = 0; i < now.size(); ++i)
+            ASSERT_GE(now[i], previous[i]) << keys[i] << " went back to an older store";
+        if (now != previous) ++roundsWithProgress;
+        previous = now;
+    }
+    // Otherwise the kills all landed before the first write and proved nothing.
+    EXPECT_GE(roundsWithProgress, kRounds / 4);
+}
+
+}  // namespace
+}  // namespace draug
