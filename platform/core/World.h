@@ -23,6 +23,7 @@ class Input;
 class AudioDevice;
 class ContentLibrary;
 class Camera;
+class Canvas;
 class SettingsStore;
 
 // Engine systems that run at fixed points of the frame (UI, animation, drawing).
@@ -32,6 +33,8 @@ public:
     virtual void AfterInput(World&) {}       // after input was read, before OnBegin
     virtual void AfterSequences(World&) {}   // after sequences resumed, before OnLateFrame
     virtual void Draw(World&) {}             // after OnLateFrame
+    // Called by the drawing backend, on top of the world and the UI (full-screen overlays).
+    virtual void DrawOverlay(World&, Canvas&) {}
     virtual void OnSceneLoaded(World&) {}
 };
 

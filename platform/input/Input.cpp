@@ -1,5 +1,6 @@
 #include "input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace draug {
@@ -35,6 +36,31 @@ void Input::BeginFrame() {
     ++frame_;
     taps_.clear();
     uiPresses_.clear();
+    released_.clear();
+}
+
+void Input::FingerDown(int64_t id, Vec2 screen) {
+    FingerUp(id, screen);
+    released_.erase(std::remove_if(released_.begin(), released_.end(), [&](auto& f) { return f.id == id && f.downFrame == 0; }), released_.end());
+    fingers_.push_back({id, screen, screen, frame_, false});
+    pointer_ = screen;
+    taps_.push_back(screen);
+}
+
+void Input::FingerMove(int64_t id, Vec2 screen) {
+    for (auto& f : fingers_)
+        if (f.id == id) f.position = screen;
+    pointer_ = screen;
+}
+
+void Input::FingerUp(int64_t id, Vec2 screen) {
+    for (auto it = fingers_.begin(); it != fingers_.end(); ++it)
+        if (it->id == id) {
+            it->position = screen;
+            released_.push_back(*it);
+            fingers_.erase(it);
+            return;
+        }
 }
 
 void Input::Press(ButtonState& s, bool down, bool counted) {

@@ -45,6 +45,22 @@ public:
     void PointerMoved(Vec2 screen) { pointer_ = screen; }
     void PointerButton(Vec2 screen, bool down);  // a press also queues a tap
     void PressUiButton(const std::string& entityName) { uiPresses_.push_back(entityName); }
+    // Raw fingers (and the mouse as finger kMouseFinger) for the on-screen controls, which
+    // track several at once. Positions are logical screen pixels.
+    static constexpr int64_t kMouseFinger = -1;
+    void FingerDown(int64_t id, Vec2 screen);
+    void FingerMove(int64_t id, Vec2 screen);
+    void FingerUp(int64_t id, Vec2 screen);
+    struct Finger {
+        int64_t id;
+        Vec2 position;
+        Vec2 downPosition;
+        uint64_t downFrame;
+        bool claimed = false;  // taken by an on-screen control; it makes no tap
+    };
+    std::vector<Finger>& Fingers() { return fingers_; }
+    // Fingers lifted in this frame (kept one frame so controls see the release).
+    const std::vector<Finger>& ReleasedFingers() const { return released_; }
 
     // ---- Keyboard and gamepad
     float GetAxisRaw(const std::string& axis) const;  // "Horizontal" or "Vertical": -1, 0, +1
@@ -88,6 +104,8 @@ private:
     bool pointerHeld_ = false;
     uint64_t pointerDownFrame_ = 0;
     std::vector<Vec2> taps_;
+    std::vector<Finger> fingers_;
+    std::vector<Finger> released_;
     std::vector<std::string> uiPresses_;
 };
 
