@@ -81,8 +81,16 @@ Song SongFromJson(const json& j, const json& sharedInstruments, const std::strin
             ins.pitched = it.value().value("pitched", true);
             ins.gain = it.value().value("gain", 1.0);
             ins.legato = it.value().value("legato", 0.9);
-            if (!it.value().contains("voice")) throw std::runtime_error(iw + ": needs a 'voice'");
-            ins.voice = LayerFromJson(it.value()["voice"], iw + ".voice");
+            const json& v = it.value();
+            if (v.contains("voice")) {
+                ins.voices.push_back(LayerFromJson(v["voice"], iw + ".voice"));
+            } else if (v.contains("voices") && v["voices"].is_array() && !v["voices"].empty()) {
+                int k = 0;
+                for (const json& l : v["voices"])
+                    ins.voices.push_back(LayerFromJson(l, iw + ".voices[" + std::to_string(k++) + "]"));
+            } else {
+                throw std::runtime_error(iw + ": needs a 'voice' or a 'voices' array");
+            }
             song.instruments[it.key()] = ins;
         }
     };
@@ -161,18 +169,24 @@ std::vector<float> RenderLoop(const Song& song, int sampleRate) {
     const double stepSeconds = 60.0 / song.bpm / song.stepsPerBeat;
     for (const NoteEvent& e : Sequence(song)) {
         const Instrument& ins = song.instruments.at(e.instrument);
-        Layer voice = ins.voice;
-        if (ins.pitched) {
-            const double hz = MidiToHz(e.midi);
-            if (voice.freqEnd > 0) voice.freqEnd *= hz / voice.freq;
-            voice.freq = hz;
+        const double ratio = ins.pitched ? MidiToHz(e.midi) / ins.voices.front().freq : 1.0;
+        for (const Layer& base : ins.voices) {
+            Layer voice = base;
+            if (ins.pitched && voice.wave != Wave::Noise) {
+                voice.freq *= ratio;
+                voice.freqEnd *= ratio;
+            }
+            // A layer's own length acts as a cap (drum hits); the note decides the gate otherwise.
+            const double gate = e.lengthSteps * stepSeconds * ins.legato;
+            voice.length = std::max(0.01, ins.pitched ? gate : std::min(gate, voice.length));
+            voice.gain *= ins.gain * e.velocity;
+            voice.seed = voice.seed * 31u + static_cast<uint32_t>(e.step) * 7u + static_cast<uint32_t>(e.midi);
+            const std::vector<float> sound = RenderLayerAlone(voice, sampleRate);
+            const size_t start =
+                (static_cast<size_t>(std::llround(e.step * stepSeconds * sampleRate)) +
+                 static_cast<size_t>(std::llround(voice.start * sampleRate))) % n;
+            for (size_t i = 0; i < sound.size(); ++i) mix[(start + i) % n] += sound[i];
         }
-        voice.length = std::max(0.01, e.lengthSteps * stepSeconds * ins.legato);
-        voice.gain *= ins.gain * e.velocity;
-        voice.seed = voice.seed * 31u + static_cast<uint32_t>(e.step) * 7u + static_cast<uint32_t>(e.midi);
-        const std::vector<float> sound = RenderLayerAlone(voice, sampleRate);
-        const size_t start = static_cast<size_t>(std::llround(e.step * stepSeconds * sampleRate)) % n;
-        for (size_t i = 0; i < sound.size(); ++i) mix[(start + i) % n] += sound[i];
     }
     if (song.echoDelay > 0) {
         // Run the echo over two copies of the loop and keep the second, so repeats wrap around.

@@ -12,7 +12,8 @@
 namespace draug::synth {
 
 struct Instrument {
-    Layer voice;           // the note's sound; its freq is replaced by the note's pitch
+    std::vector<Layer> voices;  // layers of the note's sound; pitched layers follow the note
+                                // (a layer's freq is scaled so the first layer plays the note)
     bool pitched = true;   // drums ignore note names and play the voice as it is
     double gain = 1.0;
     double legato = 0.9;   // share of the note's steps that the gate stays open

@@ -50,6 +50,14 @@ std::vector<float> RenderClip(const json& clip, const std::string& where) {
         buf.resize(buf.size() + static_cast<size_t>(0.6 * kSampleRate), 0.0f);
         Reverb(buf, r.value("room", 0.6), r.value("damping", 0.4), r.value("mix", 0.3), false);
     }
+    // Block DC (drive and asymmetric waves leave some), then trim trailing near-silence.
+    double prevIn = 0, prevOut = 0;
+    for (float& v : buf) {
+        const double out = v - prevIn + 0.995 * prevOut;
+        prevIn = v;
+        prevOut = out;
+        v = static_cast<float>(out);
+    }
     // Trim trailing near-silence, then fade the very ends so no clip starts or stops on a click.
     size_t end = buf.size();
     while (end > 0 && std::fabs(buf[end - 1]) < 1e-4f) --end;

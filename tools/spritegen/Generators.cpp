@@ -161,8 +161,8 @@ void Mountains(GenParams& p, Image& img) {
             const double depth = j - top;
             // Light comes from the left: faces that rise to the right are lit. The boundary
             // slants down the face so the shading follows the ridges.
-            const int probe = i + static_cast<int>(depth * 0.6);
-            const double slope = H(probe + 1) - H(probe - 1);
+            const int probe = i + static_cast<int>(depth * 0.35);
+            const double slope = (H(probe + 3) - H(probe - 3)) / 3.0;
             Rgba c = slope > 0.15 ? light : (slope < -0.15 ? shadow : base);
             if (slope >= -0.15 && slope <= 0.15) c = (Bayer(i, j) < 0.5) ? base : (slope > 0 ? light : shadow);
             const double heightFrac = 1.0 - static_cast<double>(j) / r.h;
@@ -576,7 +576,7 @@ void Explosion(GenParams& p, Image& img) {
             if (d > edge) continue;
             const double n2 = Fbm2(x * 0.3, y * 0.3 + t * 4, seed + 5, 2);
             // Heat falls off outward and over time; a hole opens in the middle late on.
-            double heat = (1.0 - d / edge) * 1.2 - t * 1.05 + (n2 - 0.5) * 0.5;
+            double heat = (1.0 - d / edge) * 1.25 - t * 0.85 + (n2 - 0.5) * 0.5;
             const bool hole = t > 0.55 && d < (t - 0.55) * 1.6;
             if (hole) continue;
             Rgba c;
@@ -584,7 +584,7 @@ void Explosion(GenParams& p, Image& img) {
             else if (heat > 0.5) c = c2;
             else if (heat > 0.28) c = c3;
             else if (heat > 0.1) c = c4;
-            else if (t > 0.3) c = n2 > 0.5 ? smokeLight : smoke;
+            else if (t > 0.45) c = n2 > 0.5 ? smokeLight : smoke;
             else c = c4;
             if (t > 0.8 && Rand2(x, y, seed) < (t - 0.8) * 4) continue;
             img.Set(x, y, c);
