@@ -16,6 +16,7 @@
 #include "input/Input.h"
 #include "log/Log.h"
 #include "store/SettingsStore.h"
+#include "ui/PlayerOptions.h"
 
 #ifndef DRAUG_SOURCE_CONTENT_DIR
 #define DRAUG_SOURCE_CONTENT_DIR "content"
@@ -205,6 +206,9 @@ int RunApp(const AppOptions& options, const char* argv0) {
     fs::path dataDir = FindDataDir(options);
     SettingsStore profile(dataDir / "profile.store");
     world.SetStore(&profile);
+    // The player's options, beside the profile; PlayerOptions::Current() from here on, so the
+    // window backend can read and switch fullscreen in Init.
+    PlayerOptions playerOptions(dataDir / "options.store");
     Random::Seed(options.seedGiven ? options.seed : static_cast<uint64_t>(SDL_GetTicks64()) ^ 0x9e3779b97f4a7c15ull);
 
     InputScript script;
@@ -227,6 +231,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
         return 2;
     }
     world.SetAudio(backend->Audio());
+    playerOptions.AttachAudio(backend->Audio());
     auto systems = MakeSystems(world);
     for (auto& s : systems) world.AddSystem(s.get());
 

@@ -482,7 +482,8 @@ Entity* ContentLibrary::BuildTemplate(World& world, const std::string& name, Ent
     if (std::count(building_.begin(), building_.end(), name) > 0)
         throw ContentError("template '" + name + "' contains itself");
     const TemplateData& t = GetTemplate(name);
-    LoadContext ctx(*this, world, t.file);
+    outer.inner_.push_back(std::make_unique<LoadContext>(*this, world, t.file));
+    LoadContext& ctx = *outer.inner_.back();
     ctx.inTemplate_ = true;
     ctx.sceneRoots_ = outer.sceneRoots_;
     building_.push_back(name);

@@ -65,6 +65,8 @@ private:
         std::string name, field;
     };
     std::vector<TemplateUse> templates_;
+    // Contexts of templates built inside this load: their deferred work may refer to them.
+    std::vector<std::unique_ptr<LoadContext>> inner_;
 };
 
 // Loads an engine part from its JSON value onto an entity. Registered by key.

@@ -71,6 +71,13 @@ public:
         for (auto& [serial, o] : it->second) out.push_back(static_cast<T*>(o));
         return out;
     }
+    // Calls fn(T*) for every live component of a type, in creation order, without a copy.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        auto it = typeIndex_.find(typeid(T));
+        if (it == typeIndex_.end()) return;
+        for (auto& [serial, o] : it->second) fn(static_cast<T*>(o));
+    }
     const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities_; }
     size_t EntityCount() const { return entities_.size(); }
     void Destroy(Entity* e);  // marks e and its children; freed at the end of the frame
@@ -115,6 +122,7 @@ public:
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
     void AddSystem(System* s) { systems_.push_back(s); }
     void RemoveSystem(System* s);
+    const std::vector<System*>& Systems() const { return systems_; }
 
     // ---- Sequences (Script::Start calls this)
     SequenceHandle StartSequence(Script& owner, Sequence seq);

@@ -6,26 +6,57 @@
 //   offset  pixels from the anchor point (x right, y down)
 //   size    pixels
 //   pivot   the point of the widget that sits on anchor+offset, (0,0) top-left .. (1,1)
+// The parent rectangle is that of the nearest ancestor entity with a widget, else the screen.
 //
-// Content, one "ui" object per entity, by "type":
-//   common: "anchor", "offset", "size", "pivot", "order" (higher draws later)
-//   "label":   "text", "fontSize", "color", "align" (left|center|right), "bold"
-//   "panel":   "color", "sheet", "frame" (a picture stretched over the rectangle, optional)
-//   "slider":  "value", "max", "min", "fill", "background", "interactive", "option"
-//   "button":  "text", "fontSize", "color", "textColor", "sheet", "frame",
+// Content, one "ui" object per entity, by "type" (every key is checked; colours are
+// [r, g, b] or [r, g, b, a] from 0 to 1; sizes and font sizes are logical pixels):
+//   common:   "type", "anchor", "offset", "size", "pivot" ([x, y] each), "order" (higher draws
+//             later and takes touches first), "stretch" (true: cover the parent rectangle whole,
+//             instead of anchor/offset/size/pivot), "comment"
+//   touch widgets (button, vbutton, stick, interactive slider) also: "touchMargin" — pixels
+//             around the rectangle that still take a finger (default: 7.5% of the width or
+//             height, at least 12, on each side)
+//   "label":   "text", "fontSize" (default 32), "color", "align" (left|center|right), "bold"
+//   "panel":   "color", "sheet", "frame" (a picture stretched over the rectangle, tinted by
+//              "tint"), "blockTouches" (default true: taps on it reach nothing beneath it)
+//   "slider":  "value", "min", "max", "fill", "background", "interactive" (a finger drags it),
+//              "option": NAME (edits that player option; its range and value come from the
+//              option, so "value", "min" and "max" are not allowed with it)
+//   "button":  "text", "fontSize" (default 32), "bold" (default true), "color", "pressedColor",
+//              "textColor", "tint",
+//              "sheet", "frame", "pressedFrame",
 //              "onClick": {"entity": PATH, "script": CLASS, "operation": NAME}
-//                 or {"option": NAME, "action": "toggle"}  (a platform option),
-//              "key": KEYNAME, "pad": PADBUTTON   (desktop shortcuts)
-//   "stick":   the on-screen stick: axes "Horizontal" and "Vertical"
-//   "vbutton": an on-screen virtual button: "button": NAME ("Jump", "Yes", "No", ...), "text"
-// A button bound to an unknown entity, script or operation fails the load.
+//                 or {"option": NAME, "action": "toggle"}  (a player option, see PlayerOptions),
+//              "clickOn": "release" (default: a finger lifted inside, so sliding off cancels)
+//                 or "press" (at once when the finger goes down: attack buttons),
+//              "key": KEYNAME (see KeyFromName), "pad": PADBUTTON (one of kPadButtonNames;
+//              keys that feed that button press it too): desktop shortcuts
+//   "stick":   the on-screen stick, axes "Horizontal" and "Vertical": "color", "knobColor",
+//              "tint", "sheet", "frame" (base picture), "knobFrame", "knobSize" (fraction of the
+//              base, default 0.45)
+//   "vbutton": an on-screen virtual button: "button": NAME ("Jump", "Yes", "No", ...),
+//              "text", "fontSize", "bold", "color", "pressedColor", "textColor", "tint",
+//              "sheet", "frame", "pressedFrame"
+// A button bound to an unknown entity, script or operation fails the load, naming the file,
+// the entity and the field "onClick". --dump writes each widget's type and screen rectangle,
+// a label's or button's text, a slider's value, min and max, a stick's axes.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Object.h"
+#include "input/Input.h"
 #include "render/Canvas.h"
 
 namespace draug {
+
+class Script;
+class World;
+
+// Names a button's "pad" shortcut may use: buttons of the keyboard-and-gamepad side.
+extern const std::vector<std::string> kPadButtonNames;
 
 struct UiRect {
     Vec2 anchor{0.5f, 0.5f};
@@ -38,14 +69,26 @@ class Widget : public Component {
 public:
     UiRect rect;
     int order = 0;
+    bool stretch = false;     // covers the parent rectangle (or the screen) whole
+    float touchMargin = -1;   // pixels around the rectangle that take touches; < 0: automatic
 
     // The rectangle on screen, in logical pixels, after anchoring to the parent widget's
     // rectangle (or the screen).
     Rect ScreenRect() const;
+    // The area that takes a finger: the rectangle grown by touchMargin on every side.
+    Rect TouchRect() const;
     // Puts the widget's pivot on a screen point (floating health bars).
     void SetScreenPosition(Vec2 screen);
     virtual void Draw(Canvas& canvas) = 0;
+    virtual const char* Kind() const = 0;  // its content "type"
+
+protected:
+    Rect ParentRect() const;
 };
+
+// Every widget of an active entity that is not being destroyed, in drawing order: by order,
+// then depth in the hierarchy, then creation. The last one is on top.
+std::vector<Widget*> WidgetsInDrawOrder(const World& world);
 
 class Label : public Widget {
 public:
@@ -57,6 +100,7 @@ public:
     void SetText(std::string t) { text = std::move(t); }
     const std::string& Text() const { return text; }
     void Draw(Canvas& canvas) override;
+    const char* Kind() const override { return "label"; }
 };
 
 class Slider : public Widget {
@@ -65,21 +109,115 @@ public:
     Color fill{0.8f, 0.12f, 0.12f, 1};
     Color background{0, 0, 0, 0.55f};
     bool interactive = false;
-    std::string option;  // a platform option it edits (interactive sliders)
+    std::string option;  // a player option it edits (interactive sliders)
     void SetValue(float v) { value = v; }
     void SetMaxValue(float m) { maxValue = m; }
     float Value() const { return value; }
     float MaxValue() const { return maxValue; }
     // The fraction shown: the value clamped to the slider's range.
     float Fraction() const;
+    // The value a finger at this screen x stands for (clamped to the range).
+    float ValueAt(float screenX) const;
     void Draw(Canvas& canvas) override;
+    const char* Kind() const override { return "slider"; }
 };
 
 class Panel : public Widget {
 public:
     Color color{0.1f, 0.08f, 0.06f, 0.85f};
+    Color tint = Color::White();
     std::string sheet, frame;
+    bool blockTouches = true;
     void Draw(Canvas& canvas) override;
+    const char* Kind() const override { return "panel"; }
+};
+
+enum class ClickOn { Release, Press };
+
+class Button : public Widget {
+public:
+    std::string text;
+    float fontSize = 32;
+    bool bold = true;
+    Color color{0.32f, 0.21f, 0.12f, 0.92f};
+    Color pressedColor{0.52f, 0.36f, 0.2f, 1};
+    Color textColor = Color::White();
+    Color tint = Color::White();
+    std::string sheet, frame, pressedFrame;
+    ClickOn clickOn = ClickOn::Release;
+    bool hasKey = false;
+    Key key = Key::Enter;  // keyboard shortcut, when hasKey
+    std::string pad;       // keyboard-and-gamepad button shortcut, when not empty
+
+    // What a press does: call an operation of a script ...
+    Ref<Script> target;
+    std::string operation;
+    // ... or act on a player option ("toggle") ...
+    std::string option;
+    // ... or run code.
+    std::function<void()> onClick;
+
+    bool held = false;  // a finger is on it now
+
+    // Runs the button's action now. A fault in the operation is logged, never thrown; a
+    // script that is disabled, or on an inactive entity, is not called.
+    void Press();
+    bool LooksPressed() const;
+    void Draw(Canvas& canvas) override;
+    const char* Kind() const override { return "button"; }
+
+private:
+    double flashUntil_ = -1;  // real time until which a key or tap press shows
+};
+
+// An on-screen button of the virtual controls: a finger on it holds the virtual button NAME.
+class VirtualButton : public Widget {
+public:
+    std::string button;
+    std::string text;
+    float fontSize = 32;
+    bool bold = true;
+    Color color{1, 1, 1, 0.22f};
+    Color pressedColor{1, 1, 1, 0.5f};
+    Color textColor = Color::White();
+    Color tint = Color::White();
+    std::string sheet, frame, pressedFrame;
+    bool held = false;
+    void Draw(Canvas& canvas) override;
+    const char* Kind() const override { return "vbutton"; }
+};
+
+// The on-screen stick. The knob follows the finger within the base's radius; the offset over
+// the radius gives the virtual axes "Horizontal" and "Vertical" (up is +1).
+class VirtualStick : public Widget {
+public:
+    Color color{1, 1, 1, 0.16f};
+    Color knobColor{1, 1, 1, 0.45f};
+    Color tint = Color::White();
+    std::string sheet, frame, knobFrame;
+    float knobSize = 0.45f;  // knob diameter as a fraction of the base's
+
+    Vec2 knob{};   // the knob's offset from the centre, screen pixels (y down)
+    Vec2 axes{};   // Horizontal, Vertical
+    bool held = false;
+
+    float Radius() const;  // half the smaller side of the rectangle
+    // Moves the knob toward a finger at this screen point; returns the axes it gives.
+    Vec2 Track(Vec2 screen);
+    void Release();
+
+    // The axes for a knob offset (screen pixels, y down) on a base of this radius:
+    // a dead zone in the middle; each axis snaps to exactly -1 or +1 when the knob is pushed
+    // (nearly) all the way within 22.5 degrees of that direction; the horizontal axis is 0
+    // while the push is within about 11 degrees of straight up or down.
+    static Vec2 AxesFor(Vec2 offset, float radius);
+    static constexpr float kDeadZone = 0.15f;     // of the radius
+    static constexpr float kFullPush = 0.85f;     // of the radius: counts as all the way
+    static constexpr float kSnapDegrees = 22.5f;
+    static constexpr float kCrossDeadZone = 0.2f; // an axis below this (not snapped) reads 0
+
+    void Draw(Canvas& canvas) override;
+    const char* Kind() const override { return "stick"; }
 };
 
 }  // namespace draug

@@ -1,0 +1,119 @@
+#include "ui/PlayerOptions.h"
+
+#include <algorithm>
+
+#include "audio/Audio.h"
+#include "log/Log.h"
+
+namespace draug {
+namespace {
+PlayerOptions*& CurrentSlot() {
+    static PlayerOptions* current = nullptr;
+    return current;
+}
+}  // namespace
+
+const std::vector<PlayerOptions::Option>& PlayerOptions::All() {
+    static const std::vector<Option> all = {
+        {"MusicVolume", 0, 100, 80},
+        {"EffectsVolume", 0, 100, 100},
+        {"Fullscreen", 0, 1, 0},
+    };
+    return all;
+}
+
+const PlayerOptions::Option* PlayerOptions::Find(const std::string& name) {
+    for (const Option& o : All())
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool PlayerOptions::IsSwitch(const std::string& name) {
+    const Option* o = Find(name);
+    return o && o->min == 0 && o->max == 1;
+}
+
+PlayerOptions::PlayerOptions(std::filesystem::path file) : store_(std::move(file)) {
+    for (const Option& o : All()) {
+        int32_t v = store_.Get(o.name, o.fallback);
+        if (v < o.min || v > o.max) {
+            int32_t c = std::clamp(v, o.min, o.max);
+            Log::Warning(store_.File().string() + ": option " + o.name + " = " + std::to_string(v) + " is out of range, using " + std::to_string(c));
+            v = c;
+        }
+        values_[o.name] = v;
+    }
+    previous_ = CurrentSlot();
+    CurrentSlot() = this;
+}
+
+PlayerOptions::~PlayerOptions() {
+    if (CurrentSlot() == this) CurrentSlot() = previous_;
+}
+
+PlayerOptions* PlayerOptions::Current() { return CurrentSlot(); }
+
+int32_t PlayerOptions::Get(const std::string& name) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) {
+        Log::Error("no player option named '" + name + "'");
+        return 0;
+    }
+    return it->second;
+}
+
+bool PlayerOptions::Set(const std::string& name, int32_t value, bool save) {
+    const Option* o = Find(name);
+    if (!o) {
+        Log::Error("no player option named '" + name + "'");
+        return false;
+    }
+    value = std::clamp(value, o->min, o->max);
+    int32_t& slot = values_[name];
+    bool changed = slot != value;
+    slot = value;
+    if (changed) {
+        unsaved_.insert(name);
+        Apply(name);
+    }
+    return save ? Save() : true;
+}
+
+bool PlayerOptions::Toggle(const std::string& name) {
+    if (!IsSwitch(name)) {
+        Log::Error("player option '" + name + "' is not an on/off option");
+        return false;
+    }
+    return Set(name, Get(name) ? 0 : 1);
+}
+
+bool PlayerOptions::Save() {
+    bool ok = true;
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        if (store_.Set(*it, values_[*it])) {
+            it = unsaved_.erase(it);
+        } else {
+            ok = false;
+            ++it;
+        }
+    }
+    return ok;
+}
+
+void PlayerOptions::AttachAudio(AudioDevice* device) {
+    audio_ = device;
+    Apply("MusicVolume");
+    Apply("EffectsVolume");
+}
+
+void PlayerOptions::Apply(const std::string& name) {
+    if (name == "MusicVolume" || name == "EffectsVolume") {
+        if (!audio_) return;
+        SoundCategory c = name == "MusicVolume" ? SoundCategory::Music : SoundCategory::Effects;
+        audio_->SetCategoryVolume(c, static_cast<float>(values_[name]) / 100.0f);
+    } else if (name == "Fullscreen") {
+        if (fullscreen_) fullscreen_(values_[name] != 0);
+    }
+}
+
+}  // namespace draug

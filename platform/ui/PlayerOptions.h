@@ -1,0 +1,80 @@
+#pragma once
+// The player's options: music and effects volume and fullscreen, kept in their own file
+// beside the profile (<data dir>/options.store), written the same safe way.
+//
+//   "MusicVolume"    0..100, default 80    the music category's volume, value / 100
+//   "EffectsVolume"  0..100, default 100   the effects category's volume, value / 100
+//   "Fullscreen"     0 or 1, default 0     handed to the window backend's handler
+//
+// The game creates one at start (RunApp); the newest one alive is PlayerOptions::Current(),
+// which is what option sliders and toggle buttons edit. Every change is applied at once to the
+// attached audio device and, for "Fullscreen", to the registered handler.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/SettingsStore.h"
+
+namespace draug {
+
+class AudioDevice;
+
+class PlayerOptions {
+public:
+    struct Option {
+        const char* name;
+        int32_t min, max, fallback;
+    };
+    static const std::vector<Option>& All();
+    static const Option* Find(const std::string& name);  // null if there is no such option
+    // True for the on/off options ("Fullscreen"), which a button can toggle.
+    static bool IsSwitch(const std::string& name);
+
+    // Reads the options kept in `file` (an empty path: in memory only). Values missing from
+    // the file take their default; values out of range are clamped (and logged).
+    explicit PlayerOptions(std::filesystem::path file);
+    ~PlayerOptions();
+    PlayerOptions(const PlayerOptions&) = delete;
+    PlayerOptions& operator=(const PlayerOptions&) = delete;
+
+    // The newest PlayerOptions still alive, or null.
+    static PlayerOptions* Current();
+
+    // The value of an option (0 and an error logged for an unknown name).
+    int32_t Get(const std::string& name) const;
+    // Clamps the value into the option's range, applies it at once and writes the file.
+    // With save = false it is applied but not yet written (a slider being dragged); Save()
+    // writes it. False for an unknown option or a failed write (the value is kept anyway).
+    bool Set(const std::string& name, int32_t value, bool save = true);
+    bool Toggle(const std::string& name);  // 0 <-> 1
+    bool Save();                            // writes every value set with save = false
+
+    int32_t MusicVolume() const { return Get("MusicVolume"); }
+    int32_t EffectsVolume() const { return Get("EffectsVolume"); }
+    bool Fullscreen() const { return Get("Fullscreen") != 0; }
+
+    // Applies both volumes to the device now and after every change; null detaches.
+    void AttachAudio(AudioDevice* device);
+    // The window backend's fullscreen switch, called with the new value whenever "Fullscreen"
+    // changes (a toggle button, F11 through Set). Not called on registration: the backend
+    // reads Fullscreen() when it opens the window.
+    void SetFullscreenHandler(std::function<void(bool)> handler) { fullscreen_ = std::move(handler); }
+
+    const std::filesystem::path& File() const { return store_.File(); }
+
+private:
+    void Apply(const std::string& name);
+
+    SettingsStore store_;
+    std::map<std::string, int32_t> values_;
+    std::set<std::string> unsaved_;
+    AudioDevice* audio_ = nullptr;
+    std::function<void(bool)> fullscreen_;
+    PlayerOptions* previous_ = nullptr;
+};
+
+}  // namespace draug

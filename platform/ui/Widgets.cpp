@@ -1,0 +1,288 @@
+#include "ui/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <tuple>
+
+#include "content/Reflect.h"
+#include "core/Entity.h"
+#include "core/Script.h"
+#include "core/World.h"
+#include "log/Log.h"
+#include "render/Sprite.h"
+#include "ui/PlayerOptions.h"
+
+namespace draug {
+
+const std::vector<std::string> kPadButtonNames = {"Jump", "Fire3", "Attack", "Submit", "Escape"};
+
+namespace {
+
+int DepthOf(const Entity& e) {
+    int d = 0;
+    for (const Entity* p = e.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+// Draws a frame of a sheet over the rectangle; false when there is no such picture.
+bool DrawArt(Canvas& canvas, const std::string& sheetName, const std::string& frameName, Rect r, Color tint) {
+    if (sheetName.empty() || frameName.empty()) return false;
+    SpriteSheet* sheet = SpriteLibrary::Get(sheetName);
+    if (!sheet) return false;
+    const SpriteFrame* frame = sheet->Frame(frameName);
+    if (!frame) return false;
+    canvas.DrawFrameInRect(*sheet, *frame, r, tint);
+    return true;
+}
+
+// A filled disc out of horizontal strips (the canvas has no circles).
+void FillDisc(Canvas& canvas, Vec2 centre, float radius, Color c) {
+    if (radius <= 0) return;
+    constexpr int kStrips = 24;
+    float h = 2 * radius / kStrips;
+    for (int i = 0; i < kStrips; ++i) {
+        float y = -radius + (i + 0.5f) * h;
+        float half = std::sqrt(std::max(0.0f, radius * radius - y * y));
+        canvas.FillRect({centre.x - half, centre.y + y - h / 2, 2 * half, h}, c);
+    }
+}
+
+void OutlineCircle(Canvas& canvas, Vec2 centre, float radius, Color c) {
+    constexpr int kSegments = 40;
+    constexpr float kStep = 2 * 3.14159265f / kSegments;
+    for (int i = 0; i < kSegments; ++i) {
+        Vec2 a{centre.x + radius * std::cos(i * kStep), centre.y + radius * std::sin(i * kStep)};
+        Vec2 b{centre.x + radius * std::cos((i + 1) * kStep), centre.y + radius * std::sin((i + 1) * kStep)};
+        canvas.Line(a, b, c);
+    }
+}
+
+void CentredText(Canvas& canvas, const std::string& text, Rect r, float size, Color c, bool bold) {
+    if (text.empty()) return;
+    canvas.Text(text, {r.x + r.w / 2, r.y + (r.h - size) / 2}, size, c, TextAlign::Center, bold);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ layout
+
+Rect Widget::ParentRect() const {
+    for (const Entity* p = GetEntity().Parent(); p; p = p->Parent())
+        if (auto* w = p->GetComponent<Widget>()) return w->ScreenRect();
+    Vec2 s = GetWorld().ScreenSize();
+    return {0, 0, s.x, s.y};
+}
+
+Rect Widget::ScreenRect() const {
+    Rect parent = ParentRect();
+    if (stretch) return parent;
+    Vec2 at{parent.x + rect.anchor.x * parent.w + rect.offset.x, parent.y + rect.anchor.y * parent.h + rect.offset.y};
+    return {at.x - rect.pivot.x * rect.size.x, at.y - rect.pivot.y * rect.size.y, rect.size.x, rect.size.y};
+}
+
+Rect Widget::TouchRect() const {
+    Rect r = ScreenRect();
+    float mx = touchMargin >= 0 ? touchMargin : std::max(12.0f, 0.075f * r.w);
+    float my = touchMargin >= 0 ? touchMargin : std::max(12.0f, 0.075f * r.h);
+    return {r.x - mx, r.y - my, r.w + 2 * mx, r.h + 2 * my};
+}
+
+void Widget::SetScreenPosition(Vec2 screen) {
+    stretch = false;
+    Rect parent = ParentRect();
+    rect.offset = {screen.x - (parent.x + rect.anchor.x * parent.w), screen.y - (parent.y + rect.anchor.y * parent.h)};
+}
+
+std::vector<Widget*> WidgetsInDrawOrder(const World& world) {
+    struct Item {
+        std::tuple<int, int, uint64_t> key;
+        Widget* widget;
+    };
+    std::vector<Item> items;
+    for (auto& e : world.Entities()) {
+        if (!e->ActiveInHierarchy() || e->IsDestroyPending()) continue;
+        int depth = -1;
+        for (auto& c : e->Components())
+            if (auto* w = dynamic_cast<Widget*>(c.get())) {
+                if (depth < 0) depth = DepthOf(*e);
+                items.push_back({{w->order, depth, w->Serial()}, w});
+            }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    std::vector<Widget*> out;
+    out.reserve(items.size());
+    for (auto& i : items) out.push_back(i.widget);
+    return out;
+}
+
+// ------------------------------------------------------------------ label, panel, slider
+
+void Label::Draw(Canvas& canvas) {
+    if (text.empty()) return;
+    Rect r = ScreenRect();
+    float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + r.w / 2 : r.x + r.w;
+    canvas.Text(text, {x, r.y + (r.h - fontSize) / 2}, fontSize, color, align, bold);
+}
+
+void Panel::Draw(Canvas& canvas) {
+    Rect r = ScreenRect();
+    if (!DrawArt(canvas, sheet, frame, r, tint)) canvas.FillRect(r, color);
+}
+
+float Slider::Fraction() const {
+    if (!(maxValue > minValue)) return value >= maxValue ? 1.0f : 0.0f;
+    return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
+float Slider::ValueAt(float screenX) const {
+    Rect r = ScreenRect();
+    float f = r.w > 0 ? std::clamp((screenX - r.x) / r.w, 0.0f, 1.0f) : 0.0f;
+    return minValue + f * (maxValue - minValue);
+}
+
+void Slider::Draw(Canvas& canvas) {
+    Rect r = ScreenRect();
+    canvas.FillRect(r, background);
+    float f = Fraction();
+    if (f > 0) canvas.FillRect({r.x, r.y, r.w * f, r.h}, fill);
+    if (interactive) {
+        // A handle at the end of the fill, a little taller than the bar, easy to see under a thumb.
+        float hw = std::max(10.0f, r.h * 0.35f);
+        canvas.FillRect({r.x + r.w * f - hw / 2, r.y - r.h * 0.25f, hw, r.h * 1.5f}, Color::White());
+    }
+}
+
+// ------------------------------------------------------------------ buttons
+
+void Button::Press() {
+    World& world = GetWorld();
+    flashUntil_ = world.RealTime() + 0.15;
+    const std::string where = "button '" + GetEntity().Path() + "'";
+    if (!operation.empty()) {
+        Script* s = target.Get();
+        if (!s || s->IsRemoved()) {
+            Log::Warning(where + ": the script of its onClick is gone; press ignored");
+        } else if (!s->IsLive()) {
+            Log::Info(where + ": " + s->ClassName() + "." + operation + " not called: the script is disabled or its entity inactive");
+        } else {
+            world.RunHook(s, operation.c_str(), [s, this, &where] {
+                if (!InvokeOperation(*s, operation)) Log::Error(where + ": " + s->ClassName() + " has no operation '" + operation + "'");
+            });
+        }
+    }
+    if (!option.empty()) {
+        if (PlayerOptions* o = PlayerOptions::Current()) o->Toggle(option);
+        else Log::Warning(where + ": no player options to change '" + option + "'");
+    }
+    if (onClick) {
+        try {
+            onClick();
+        } catch (const std::exception& ex) {
+            Log::Error(where + ": " + ex.what());
+        }
+    }
+}
+
+bool Button::LooksPressed() const { return held || (flashUntil_ >= 0 && GetWorld().RealTime() < flashUntil_); }
+
+void Button::Draw(Canvas& canvas) {
+    Rect r = ScreenRect();
+    bool down = LooksPressed();
+    const std::string& art = down && !pressedFrame.empty() ? pressedFrame : frame;
+    Color artTint = down && pressedFrame.empty() ? Color{tint.r * 0.75f, tint.g * 0.75f, tint.b * 0.75f, tint.a} : tint;
+    if (!DrawArt(canvas, sheet, art, r, artTint)) {
+        canvas.FillRect(r, down ? pressedColor : color);
+        canvas.OutlineRect(r, Color{0.85f, 0.7f, 0.45f, 0.9f});
+    }
+    // A toggle shows its state: a small box at the right, filled while on.
+    if (!option.empty()) {
+        PlayerOptions* o = PlayerOptions::Current();
+        float s = std::min(r.h * 0.45f, 28.0f);
+        Rect box{r.x + r.w - s - r.h * 0.3f, r.y + (r.h - s) / 2, s, s};
+        canvas.OutlineRect(box, textColor);
+        if (o && o->Get(option) != 0) canvas.FillRect({box.x + 4, box.y + 4, box.w - 8, box.h - 8}, textColor);
+    }
+    CentredText(canvas, text, r, fontSize, textColor, bold);
+}
+
+void VirtualButton::Draw(Canvas& canvas) {
+    Rect r = ScreenRect();
+    const std::string& art = held && !pressedFrame.empty() ? pressedFrame : frame;
+    Color artTint = held && pressedFrame.empty() ? Color{tint.r, tint.g, tint.b, tint.a * 0.6f} : tint;
+    if (!DrawArt(canvas, sheet, art, r, artTint)) {
+        Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+        float radius = std::min(r.w, r.h) / 2;
+        FillDisc(canvas, c, radius, held ? pressedColor : color);
+        OutlineCircle(canvas, c, radius, Color{1, 1, 1, 0.6f});
+    }
+    CentredText(canvas, text, r, fontSize, textColor, bold);
+}
+
+// ------------------------------------------------------------------ stick
+
+float VirtualStick::Radius() const {
+    Rect r = ScreenRect();
+    return std::min(r.w, r.h) / 2;
+}
+
+Vec2 VirtualStick::AxesFor(Vec2 offset, float radius) {
+    if (radius <= 0) return {};
+    Vec2 v{offset.x / radius, -offset.y / radius};  // y up
+    float m = v.Length();
+    if (m < kDeadZone) return {};
+    if (m > 1) {
+        v = v * (1 / m);
+        m = 1;
+    }
+    // Angle of the push from straight right, counter-clockwise, in degrees.
+    float angle = std::atan2(v.y, v.x) / kDegToRad;
+    auto snapsTo = [&](float direction) {
+        float d = std::fabs(std::remainder(angle - direction, 360.0f));
+        return m >= kFullPush && d <= kSnapDegrees;
+    };
+    Vec2 out = v;
+    if (std::fabs(out.x) < kCrossDeadZone) out.x = 0;
+    if (std::fabs(out.y) < kCrossDeadZone) out.y = 0;
+    if (snapsTo(0)) out.x = 1;
+    if (snapsTo(180)) out.x = -1;
+    if (snapsTo(90)) out.y = 1;
+    if (snapsTo(-90)) out.y = -1;
+    return out;
+}
+
+Vec2 VirtualStick::Track(Vec2 screen) {
+    Rect r = ScreenRect();
+    Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    float radius = Radius();
+    Vec2 d = screen - centre;
+    float len = d.Length();
+    knob = len > radius && len > 0 ? d * (radius / len) : d;
+    axes = AxesFor(d, radius);
+    held = true;
+    return axes;
+}
+
+void VirtualStick::Release() {
+    knob = {};
+    axes = {};
+    held = false;
+}
+
+void VirtualStick::Draw(Canvas& canvas) {
+    Rect r = ScreenRect();
+    Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    float radius = Radius();
+    if (!DrawArt(canvas, sheet, frame, r, tint)) {
+        FillDisc(canvas, c, radius, color);
+        OutlineCircle(canvas, c, radius, Color{1, 1, 1, 0.5f});
+    }
+    float kr = radius * knobSize;
+    Rect kn{c.x + knob.x - kr, c.y + knob.y - kr, 2 * kr, 2 * kr};
+    Color kt = held ? tint : Color{tint.r, tint.g, tint.b, tint.a * 0.8f};
+    Color kc = knobColor;
+    if (held) kc.a = std::min(1.0f, kc.a * 1.5f);
+    if (!DrawArt(canvas, sheet, knobFrame, kn, kt)) FillDisc(canvas, {c.x + knob.x, c.y + knob.y}, kr, kc);
+}
+
+}  // namespace draug
