@@ -16,6 +16,7 @@
 #include "input/Input.h"
 #include "log/Log.h"
 #include "store/SettingsStore.h"
+#include "render/Sprite.h"
 #include "ui/PlayerOptions.h"
 
 #ifndef DRAUG_SOURCE_CONTENT_DIR
@@ -206,6 +207,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
     fs::path dataDir = FindDataDir(options);
     SettingsStore profile(dataDir / "profile.store");
     world.SetStore(&profile);
+    SpriteLibrary::SetAssetsDir(FindAssetsDir(options, argv0));
     // The player's options, beside the profile; PlayerOptions::Current() from here on, so the
     // window backend can read and switch fullscreen in Init.
     PlayerOptions playerOptions(dataDir / "options.store");

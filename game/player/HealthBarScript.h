@@ -1,0 +1,19 @@
+#pragma once
+// The player's on-screen health bar: a slider of the battle's user interface. Its range is
+// content; the game only moves its value.
+#include "content/Reflect.h"
+#include "ui/Widgets.h"
+
+namespace draug::game {
+
+class HealthBarScript : public Script {
+public:
+    Ref<Slider> healthSlider;
+
+    void SetMaxHealth(int health);  // maximum and value = health
+    void UpdateHealth(int health);  // value = health
+
+    void Reflect(Reflector& r) override;
+};
+
+}  // namespace draug::game

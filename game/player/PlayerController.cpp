@@ -1,0 +1,142 @@
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "presentation/SoundManager.h"
+
+namespace draug::game {
+
+void PlayerController::OnBegin() { playerRb = GetEntity().GetComponent<Body>(); }
+
+void PlayerController::OnFrame() {
+    Input& input = GetWorld().GetInput();
+
+    // The parameter shows last frame's speed: it is set before this frame's input is read.
+    if (animator) animator->SetFloat("Speed", std::fabs(xDirection));
+
+    float axis = keyboardControls ? input.GetAxisRaw("Horizontal") : input.VirtualAxis("Horizontal");
+    xDirection = axis * moveSpeed;
+
+    PlayerDirection();
+
+    isGrounded = false;
+    if (groundCheck) {
+        Vec2 feet = groundCheck->Position().xy();
+        isGrounded = !GetWorld().Physics().OverlapCircle(feet, grounCheckRadius, whatIsGround).empty();
+    }
+
+    if (input.VirtualButtonDown("Jump") && isGrounded) Jump();
+    else if (input.GetButtonDown("Jump") && isGrounded) Jump();
+
+    if (animator) animator->SetBool("IsJumping", !isGrounded);
+
+    // Jump cut. The on-screen button cuts whatever the vertical speed (a fall too); the
+    // keyboard only cuts a rise.
+    if (playerRb) {
+        Vec2 v = playerRb->Velocity();
+        if (input.VirtualButtonUp("Jump")) playerRb->SetVelocity({v.x, v.y * jumpHeightMultiplier});
+        else if (input.GetButtonUp("Jump") && v.y > 0) playerRb->SetVelocity({v.x, v.y * jumpHeightMultiplier});
+    }
+
+    Crouch();
+
+    if (rollCooldownLeft < 0) DodgeRoll();
+    else RollCoolDown();
+
+    if (isRolling) RollTimer();
+}
+
+void PlayerController::PlayerDirection() {
+    if (crouching || isRolling) return;
+    Vec3 s = GetEntity().LocalScale();
+    float size = std::fabs(s.x);
+    float wanted = xDirection < 0 ? -size : xDirection > 0 ? size : s.x;
+    if (wanted != s.x) GetEntity().SetLocalScale({wanted, s.y, s.z});
+}
+
+void PlayerController::Jump() {
+    if (animator) animator->SetTrigger("Jump");
+    if (playerRb) playerRb->SetVelocity({playerRb->Velocity().x, jumpForce});
+    SoundManager::PlaySound("jump");
+}
+
+void PlayerController::Crouch() {
+    float vertical = GetWorld().GetInput().VirtualAxis("Vertical");
+    if (xDirection == 0 && vertical == -1 && isGrounded && !crouching) {
+        if (animator) animator->Play("Player_crouch_anim");
+        crouching = true;
+    } else if (xDirection == 0 && vertical != -1 && isGrounded && crouching) {
+        crouching = false;
+        if (animator) animator->Play("Player_crouch_up_anim");
+    }
+}
+
+void PlayerController::DodgeRoll() {
+    Input& input = GetWorld().GetInput();
+    bool byStick = xDirection != 0 && input.VirtualAxis("Vertical") == -1;
+    bool byKey = input.GetButtonDown("Fire3") && isGrounded && !crouching;
+    if (!byStick && !byKey) return;
+    isRolling = true;
+    rollTimeLeft = rollTime;
+    if (playerRb) playerRb->SetVelocity({xDirection * dodgeRollSpeed, playerRb->Velocity().y});
+    if (animator) animator->Play("Player_roll_anim");
+    rollCooldownLeft = rollCooldownTime;
+}
+
+void PlayerController::RollCoolDown() { rollCooldownLeft -= DeltaTime(); }
+
+void PlayerController::RollTimer() {
+    rollTimeLeft -= DeltaTime();
+    if (rollTimeLeft <= 0) isRolling = false;
+}
+
+void PlayerController::OnPhysicsStep() { MovePlayer(); }
+
+void PlayerController::MovePlayer() {
+    if (!playerRb) return;
+    Vec2 v = playerRb->Velocity();
+    if (isGrounded) {
+        if (isRolling || crouching) return;  // a roll keeps the speed it was given
+        playerRb->SetVelocity({xDirection, v.y});
+    } else if (xDirection != 0) {
+        playerRb->AddForce({xDirection * airMovementForce, 0});
+        if (std::fabs(v.x) > moveSpeed) playerRb->SetVelocity({xDirection, v.y});
+    } else {
+        playerRb->SetVelocity({v.x * airDragMultiplier, v.y});
+    }
+}
+
+void PlayerController::KickBack() {
+    if (playerRb) playerRb->AddImpulse(GetEntity().Right() * -5.0f);
+}
+
+void PlayerController::Reflect(Reflector& r) {
+    r.Field("animator", animator);
+    r.Field("moveSpeed", moveSpeed);
+    r.Field("dodgeRollSpeed", dodgeRollSpeed);
+    r.Field("jumpForce", jumpForce);
+    r.Field("airMovementForce", airMovementForce);
+    r.Field("airDragMultiplier", airDragMultiplier);
+    r.Field("jumpHeightMultiplier", jumpHeightMultiplier);
+    r.Field("isRolling", isRolling);
+    r.Field("rollTime", rollTime);
+    r.Field("rollTimeLeft", rollTimeLeft);
+    r.Field("rollCooldownTime", rollCooldownTime);
+    r.Field("rollCooldownLeft", rollCooldownLeft);
+    r.Field("xDirection", xDirection);
+    r.Field("keyboardControls", keyboardControls);
+    r.Field("groundCheck", groundCheck);
+    r.Field("grounCheckRadius", grounCheckRadius);
+    r.Field("whatIsGround", whatIsGround);
+    r.Field("isGrounded", isGrounded);
+    r.Field("crouching", crouching);
+    r.Field("playerRb", playerRb);
+    r.Operation("KickBack", [this] { KickBack(); });
+}
+
+DRAUG_SCRIPT(PlayerController);
+
+}  // namespace draug::game

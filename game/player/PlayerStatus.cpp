@@ -1,0 +1,74 @@
+#include "player/PlayerStatus.h"
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "player/PlayerController.h"
+#include "presentation/ScreenShakeScript.h"
+#include "presentation/SoundManager.h"
+#include "progression/GameManagerScript.h"
+#include "progression/LevelManagerScript.h"
+#include "render/Sprite.h"
+
+namespace draug::game {
+
+void PlayerStatus::OnBegin() {
+    if (auto* profile = GetWorld().FindScript<GameManagerScript>()) currentHealth = profile->maxHealth;
+    levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
+    // A player placed from its template cannot point into the scene's canvas: it then takes
+    // the scene's health bar.
+    if (!healthBarScript) healthBarScript = GetWorld().FindScript<HealthBarScript>();
+}
+
+void PlayerStatus::TakeDamage(int damage) {
+    if (isDead) return;
+    if (auto* shake = GetWorld().FindScript<ScreenShakeScript>()) shake->StartShake(0.04f, 0.4f);
+    currentHealth -= damage;
+    if (healthBarScript) healthBarScript->UpdateHealth(currentHealth);
+    if (LevelManagerScript* lm = levelManagerScript.Get(); lm && !lm->damageEffetBool)
+        Start(lm->DamageEffectDelay(0.05f));
+    Start(ColorEffect());
+    // Death's first stretch raises isDead at once, so a second hit in this frame is ignored.
+    if (currentHealth <= 0) Start(Death());
+}
+
+void PlayerStatus::AddHealth(int healthDrop) {
+    auto* profile = GetWorld().FindScript<GameManagerScript>();
+    if (profile && currentHealth == profile->maxHealth) return;
+    currentHealth += healthDrop;
+    if (healthBarScript) healthBarScript->UpdateHealth(currentHealth);
+}
+
+Sequence PlayerStatus::ColorEffect() {
+    Ref<Sprite> sprite = GetEntity().GetComponent<Sprite>();
+    if (sprite) sprite->SetColor(Color::Red());
+    co_await Wait(0.1);
+    if (sprite) sprite->SetColor(Color::White());
+}
+
+Sequence PlayerStatus::Death() {
+    SoundManager::PlaySound("playerDeath");
+    if (PlayerController* controller = GetEntity().GetScript<PlayerController>()) {
+        if (controller->animator) controller->animator->Play("Player_death_anim");
+        controller->SetEnabled(false);
+    }
+    isDead = true;
+    if (Entity* spawner = GetWorld().FindEntity("EnemySpawner")) spawner->Destroy();
+
+    co_await Wait(2);
+
+    LevelManagerScript* lm = levelManagerScript.Get();
+    if (!lm) co_return;
+    if (lm->gameOverScreen) lm->gameOverScreen->SetActive(true);
+    lm->GameOverScores();
+}
+
+void PlayerStatus::Reflect(Reflector& r) {
+    r.Field("currentHealth", currentHealth);
+    r.Field("isDead", isDead);
+    r.Field("healthBarScript", healthBarScript);
+    r.Field("levelManagerScript", levelManagerScript);
+}
+
+DRAUG_SCRIPT(PlayerStatus);
+
+}  // namespace draug::game

@@ -1,0 +1,29 @@
+#include "presentation/ScreenShakeScript.h"
+
+#include "core/Random.h"
+#include "core/ScriptRegistry.h"
+
+namespace draug::game {
+
+void ScreenShakeScript::StartShake(float lenght, float power) {
+    shakeTimeRemaining = lenght;
+    shakePower = power;
+}
+
+void ScreenShakeScript::OnLateFrame() {
+    if (shakeTimeRemaining <= 0) return;
+    shakeTimeRemaining -= DeltaTime();
+    float dx = Random::Range(-0.1f, 0.1f) * shakePower;
+    float dy = Random::Range(-0.1f, 0.1f) * shakePower;
+    Entity& e = GetEntity();
+    e.SetPosition(e.Position() + Vec3{dx, dy, 0});
+}
+
+void ScreenShakeScript::Reflect(Reflector& r) {
+    r.Field("shakeTimeRemaining", shakeTimeRemaining);
+    r.Field("shakePower", shakePower);
+}
+
+DRAUG_SCRIPT(ScreenShakeScript);
+
+}  // namespace draug::game

@@ -1,0 +1,158 @@
+// The camera's follow and limits, and the screen shake.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Random.h"
+#include "core/World.h"
+#include "presentation/CameraFollow.h"
+#include "presentation/ScreenShakeScript.h"
+
+namespace draug::game::test {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+struct CameraRig {
+    World w;
+    Entity* camera = w.CreateEntity("Main Camera");
+    Entity* player = w.CreateEntity("Player");
+    Entity* leftBottom = w.CreateEntity("CameraLeftBottom");
+    Entity* rightTop = w.CreateEntity("CameraRightTop");
+    CameraFollow* follow = camera->AddScript<CameraFollow>();
+    CameraRig() {
+        follow->player = player;
+        follow->offset = {0, 1.5f, -10};
+        leftBottom->SetLocalPosition({-100, -100, 0});
+        rightTop->SetLocalPosition({100, 100, 0});
+        follow->cameraXLeftYBottomLimit = leftBottom;
+        follow->cameraXRightYTopLimit = rightTop;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) w.Frame(kFrame);
+    }
+};
+
+void ExpectNear(Vec3 a, Vec3 b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(CameraFollow, ClosesFourPercentPerStepAndSettlesOnThePlayerPlusOffset) {
+    CameraRig r;
+    r.player->SetLocalPosition({3, 1, 0});
+    r.Frames(1);
+    ExpectNear(r.camera->Position(), Vec3{3, 2.5f, -10} * 0.04f, 1e-5f);
+    // Paused: no physics steps, no follow.
+    r.w.SetTimeScale(0);
+    Vec3 held = r.camera->Position();
+    r.Frames(10);
+    EXPECT_EQ(r.camera->Position(), held);
+    r.w.SetTimeScale(1);
+    r.Frames(400);
+    ExpectNear(r.camera->Position(), {3, 2.5f, -10}, 1e-3f);
+}
+
+// Each limit test works on what the one before it left, right before left and top before
+// bottom: with crossed markers the left and bottom ones win.
+TEST(CameraFollow, LimitsApplyInOrder) {
+    struct Case {
+        const char* name;
+        Vec3 camera, leftBottom, rightTop, expected;
+    };
+    const Case cases[] = {
+        {"past the right", {5, 0, -10}, {-2, -1, 0}, {2, 1, 0}, {2, 0, -10}},
+        {"past the left and the top", {-5, 3, -10}, {-2, -1, 0}, {2, 1, 0}, {-2, 1, -10}},
+        {"below the bottom", {0, -4, -10}, {-2, -1, 0}, {2, 1, 0}, {0, -1, -10}},
+        {"crossed markers", {0, 0, -10}, {3, 2, 0}, {1, -2, 0}, {3, 2, -10}},
+        {"crossed markers, far out", {5, 5, -10}, {3, 2, 0}, {1, -2, 0}, {3, 2, -10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraRig r;
+        r.follow->smoothing = 0;  // limits only
+        r.camera->SetLocalPosition(c.camera);
+        r.leftBottom->SetLocalPosition(c.leftBottom);
+        r.rightTop->SetLocalPosition(c.rightTop);
+        r.Frames(1);
+        EXPECT_EQ(r.camera->Position(), c.expected);
+    }
+}
+
+TEST(CameraFollow, StopsAtTheRightMarkerWhileThePlayerWalksOn) {
+    CameraRig r;
+    r.rightTop->SetLocalPosition({4, 100, 0});
+    for (int i = 0; i < 300; ++i) {
+        r.player->SetLocalPosition({i * 0.05f, 0, 0});
+        r.Frames(1);
+        ASSERT_LE(r.camera->Position().x, 4.0f);
+    }
+    EXPECT_FLOAT_EQ(r.camera->Position().x, 4);
+    EXPECT_NEAR(r.camera->Position().y, 1.5f, 1e-3f);
+}
+
+struct ShakeRig {
+    World w;
+    Entity* camera = w.CreateEntity("Main Camera");
+    ScreenShakeScript* shake = camera->AddScript<ScreenShakeScript>();
+    ShakeRig() {
+        camera->SetLocalPosition({0, 0, -10});
+        w.Frame(kFrame);  // begun
+    }
+    // Frames until the camera stops moving; checks every jolt against `power`.
+    int FramesMoving(float power) {
+        int moving = 0;
+        for (int i = 0; i < 200; ++i) {
+            Vec3 before = camera->Position();
+            w.Frame(kFrame);
+            Vec3 d = camera->Position() - before;
+            if (d == Vec3{}) break;
+            ++moving;
+            EXPECT_LE(std::fabs(d.x), 0.1f * power + 1e-6f);
+            EXPECT_LE(std::fabs(d.y), 0.1f * power + 1e-6f);
+            EXPECT_EQ(d.z, 0);
+        }
+        return moving;
+    }
+};
+
+TEST(ScreenShake, JoltsFromTheSharedGeneratorForTheShakesLength) {
+    ShakeRig r;
+    Random::Seed(7);
+    r.shake->StartShake(0.3f, 0.9f);
+    Vec3 start = r.camera->Position();
+    r.w.Frame(kFrame);
+    // The first jolt: dx then dy, each a draw in [-0.1, 0.1] times the power.
+    Random::Seed(7);
+    float dx = Random::Range(-0.1f, 0.1f) * 0.9f;
+    float dy = Random::Range(-0.1f, 0.1f) * 0.9f;
+    ExpectNear(r.camera->Position(), start + Vec3{dx, dy, 0}, 1e-6f);
+    Random::Seed(8);
+    int more = r.FramesMoving(0.9f);
+    // 0.3 s of game time at 0.02 s a frame (one frame more if the float sum falls short).
+    EXPECT_GE(1 + more, 15);
+    EXPECT_LE(1 + more, 16);
+}
+
+TEST(ScreenShake, ASecondShakeReplacesTheFirst) {
+    ShakeRig r;
+    r.shake->StartShake(1.0f, 0.5f);
+    for (int i = 0; i < 5; ++i) r.w.Frame(kFrame);
+    r.shake->StartShake(0.1f, 0.2f);
+    int moving = r.FramesMoving(0.2f);
+    EXPECT_GE(moving, 5);
+    EXPECT_LE(moving, 6);
+}
+
+TEST(ScreenShake, LastsLongerInRealTimeWhenTheGameIsSlowed) {
+    ShakeRig r;
+    r.w.SetTimeScale(0.1f);
+    r.shake->StartShake(0.04f, 0.4f);
+    int moving = r.FramesMoving(0.4f);
+    EXPECT_GE(moving, 20);
+    EXPECT_LE(moving, 21);
+}
+
+}  // namespace
+}  // namespace draug::game::test

@@ -1,0 +1,147 @@
+// The sword strike: what it hits, the lock after it, and refusals.
+#include <gtest/gtest.h>
+
+#include "PlayerWorld.h"
+#include "core/ScriptRegistry.h"
+#include "enemies/common/EnemyHealth.h"
+#include "enemies/common/EnemyHealthbar.h"
+#include "player/PlayerAttack.h"
+
+namespace draug::game::test {
+namespace {
+
+// Stands in for the witch's lightning bolt, which the strike knows only by its class name.
+class BoltStandIn : public Script {
+public:
+    int destroyed = 0;
+    void Reflect(Reflector& r) override {
+        r.Operation("DestroyBolt", [this] { ++destroyed; });
+    }
+};
+const bool kBoltRegistered = [] {
+    ScriptRegistry::Add("WitchLightningBoltScript", typeid(BoltStandIn), [] { return std::unique_ptr<Script>(new BoltStandIn()); });
+    return true;
+}();
+
+struct Arena : PlayerWorld {
+    PlayerAttack* attack = nullptr;
+    explicit Arena(int maxDamage = 20) : PlayerWorld(Setup{.maxDamage = maxDamage}) {
+        Entity* point = w.CreateEntity("AttackPoint", player);
+        point->SetLocalPosition({1.3f, 1.6f, 0});
+        attack = player->AddScript<PlayerAttack>();
+        attack->animator = animator;
+        attack->attackPoint = point;
+        attack->enemyLayers = LayerMask::Of(8);
+        attack->attackRange = 0.7f;
+        attack->attackCooldown = 0.35f;
+        Settle();
+    }
+    // An enemy with plenty of health, its floating bar on a child.
+    EnemyHealth* Enemy(const char* name, Vec2 at) {
+        Entity* e = w.CreateEntity(name);
+        e->SetTag("Enemy");
+        e->SetLayer(8);
+        e->SetLocalPosition({at.x, at.y, 0});
+        e->AddComponent<Collider>()->size = {0.5f, 1.2f};
+        Entity* bar = w.CreateEntity("Healthbar", e);
+        bar->AddScript<EnemyHealthbar>()->slider = bar->AddComponent<Slider>();
+        auto* health = e->AddScript<EnemyHealth>();
+        health->maxHealth = 1000;
+        return health;
+    }
+    Entity* Thing(const char* name, Vec2 at, const char* tag = "Untagged") {
+        Entity* e = w.CreateEntity(name);
+        e->SetTag(tag);
+        e->SetLayer(8);
+        e->SetLocalPosition({at.x, at.y, 0});
+        e->AddComponent<Collider>()->size = {0.3f, 0.3f};
+        return e;
+    }
+    float Lost(const EnemyHealth* h) const { return 1000 - h->CurrentHealth(); }
+};
+
+TEST(PlayerAttack, AStrikeAtNothingStillAnimatesSoundsAndLocks) {
+    Arena a;
+    a.attack->Attack();
+    EXPECT_EQ(a.animator->CurrentState(), "Player_attack_anim");
+    EXPECT_EQ(a.Played("weapon"), 1);
+    EXPECT_FALSE(a.attack->canAttack);
+
+    // Locked for 0.35 s of game time; the lock stands still while the game is paused.
+    a.w.SetTimeScale(0);
+    a.Frames(40);
+    EXPECT_FALSE(a.attack->canAttack);
+    a.w.SetTimeScale(1);
+    a.Frames(17);
+    EXPECT_FALSE(a.attack->canAttack);
+    a.attack->Attack();
+    EXPECT_EQ(a.Played("weapon"), 1) << "a press during the lock does nothing";
+    a.Frames(2);
+    EXPECT_TRUE(a.attack->canAttack);
+    a.attack->Attack();
+    EXPECT_EQ(a.Played("weapon"), 2);
+}
+
+TEST(PlayerAttack, HitsEveryEnemyInReachWithTheProfilesDamage) {
+    Arena a(23);
+    EnemyHealth* near = a.Enemy("Near", {0.6f, 0.1f});
+    EnemyHealth* close = a.Enemy("Close", {1.0f, 0.1f});
+    EnemyHealth* far = a.Enemy("Far", {3.0f, 0.1f});
+    EnemyHealth* behind = a.Enemy("Behind", {-1.0f, 0.1f});
+    a.Frame();
+    a.attack->Attack();
+    EXPECT_EQ(a.Lost(near), 23);
+    EXPECT_EQ(a.Lost(close), 23);
+    EXPECT_EQ(a.Lost(far), 0);
+    EXPECT_EQ(a.Lost(behind), 0);
+
+    // Facing left, the attack point is mirrored with the player.
+    a.Frame([](Input& in) { in.KeyEvent(Key::Left, true); });
+    a.Frame([](Input& in) { in.KeyEvent(Key::Left, false); });
+    for (int i = 0; i < 100 && !a.attack->canAttack; ++i) a.Frame();  // the hit-stop slowed the lock
+    a.attack->Attack();
+    EXPECT_EQ(a.Lost(behind), 23);
+    EXPECT_EQ(a.Lost(near), 23);
+}
+
+TEST(PlayerAttack, EachColliderCountsAndAChildFindsTheHealthOfItsAncestor) {
+    Arena a;
+    EnemyHealth* big = a.Enemy("Big", {0.6f, 0.1f});
+    Entity* hurtbox = a.w.CreateEntity("Hurtbox", &big->GetEntity());
+    hurtbox->SetTag("Enemy");
+    hurtbox->SetLayer(8);
+    hurtbox->SetLocalPosition({0.2f, 0.5f, 0});
+    hurtbox->AddComponent<Collider>()->size = {0.3f, 0.3f};
+    a.Frame();
+    a.attack->Attack();
+    EXPECT_EQ(a.Lost(big), 40) << "two colliders in the circle: hit twice";
+}
+
+TEST(PlayerAttack, CutsBoltsAndLeavesOtherCollidersAlone) {
+    Arena a;
+    EnemyHealth* enemy = a.Enemy("Draug", {0.9f, 0.1f});
+    Entity* bolt = a.Thing("Bolt", {0.6f, 0.8f});
+    auto* boltScript = static_cast<BoltStandIn*>(bolt->AddScriptByName("WitchLightningBoltScript"));
+    // Tagged "Enemy" without any EnemyHealth, and a plain collider: nothing happens to them.
+    a.Thing("Shield", {0.5f, 0.4f}, "Enemy");
+    a.Thing("Rock", {0.4f, 0.6f});
+    a.Frame();
+    a.attack->Attack();
+    EXPECT_EQ(boltScript->destroyed, 1);
+    EXPECT_EQ(a.Lost(enemy), 20);
+}
+
+TEST(PlayerAttack, RefusedAfterThePlayersDeath) {
+    Arena a;
+    EnemyHealth* enemy = a.Enemy("Draug", {0.6f, 0.1f});
+    a.Frame();
+    a.status->TakeDamage(100);
+    a.attack->Attack();
+    EXPECT_EQ(a.Played("weapon"), 0);
+    EXPECT_EQ(a.Lost(enemy), 0);
+    EXPECT_TRUE(a.attack->canAttack) << "no lock either: nothing happened";
+    EXPECT_NE(a.animator->CurrentState(), "Player_attack_anim");
+}
+
+}  // namespace
+}  // namespace draug::game::test
