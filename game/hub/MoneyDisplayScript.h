@@ -1,0 +1,17 @@
+#pragma once
+// The hub's money display outside the shop window: shows the profile's money once, when the
+// hub begins. After that only the shop writes it, when its window closes.
+#include "content/Reflect.h"
+#include "ui/Widgets.h"
+
+namespace draug::game {
+
+class MoneyDisplayScript : public Script {
+public:
+    Ref<Label> moneyText;
+
+    void OnBegin() override;
+    void Reflect(Reflector& r) override;
+};
+
+}  // namespace draug::game

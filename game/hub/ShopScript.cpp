@@ -1,0 +1,90 @@
+#include "hub/ShopScript.h"
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "hub/HubUi.h"
+#include "log/Log.h"
+#include "presentation/SoundManager.h"
+
+namespace draug::game {
+
+void ShopScript::OnBegin() {
+    gameManagerScript = GetWorld().FindScript<GameManagerScript>();
+    GameManagerScript* profile = gameManagerScript.Get();
+    if (!profile) {
+        Log::Warning("ShopScript on '" + GetEntity().Path() + "': no GameManagerScript in the scene");
+        return;
+    }
+    Log::Info("healt " + std::to_string(profile->maxHealth));
+    Log::Info("damage " + std::to_string(profile->maxDamage));
+    CheckValues();
+}
+
+void ShopScript::CheckValues() {
+    GameManagerScript* profile = gameManagerScript.Get();
+    if (!profile) return;
+    hub::SetNumber(healthPriceText, profile->healthPrice);
+    hub::SetNumber(attackPriceText, profile->attackPrice);
+    hub::SetNumber(currentHealthText, profile->maxHealth);
+    hub::SetNumber(currentAttackText, profile->maxDamage);
+    hub::SetNumber(moneyText, profile->currentMoney);
+}
+
+void ShopScript::UpgradeHealth() {
+    GameManagerScript* profile = gameManagerScript.Get();
+    if (!profile) return;
+    if (profile->currentMoney < profile->healthPrice) {
+        SoundManager::PlaySound("menuCancel");
+        return;
+    }
+    SoundManager::PlaySound("shopUpgrade");
+    profile->UpdateMaxHealth(healtUpgradeAmount);  // pays, raises the price, calls CheckValues
+}
+
+void ShopScript::UpgradeDamage() {
+    GameManagerScript* profile = gameManagerScript.Get();
+    if (!profile) return;
+    if (profile->currentMoney < profile->attackPrice) {
+        SoundManager::PlaySound("menuCancel");
+        return;
+    }
+    SoundManager::PlaySound("shopUpgrade");
+    profile->UpdateMaxDamage(damageUpgradeAmount);
+}
+
+void ShopScript::CloseShopUI() {
+    hub::SetShown(shopUI, false);
+    storeWindowOpen = false;
+    if (GameManagerScript* profile = gameManagerScript.Get()) hub::SetNumber(uiMoneyText, profile->currentMoney);
+}
+
+void ShopScript::OnZoneEnter(const ZoneEvent& other) {
+    if (other.tag == "Player") hub::SetShown(shopExclamationMark, true);
+}
+
+void ShopScript::OnZoneExit(const ZoneEvent& other) {
+    if (other.tag == "Player") hub::SetShown(shopExclamationMark, false);
+}
+
+void ShopScript::Reflect(Reflector& r) {
+    r.Field("shopExclamationMark", shopExclamationMark);
+    r.Field("shopUI", shopUI);
+    r.Field("storeWindowOpen", storeWindowOpen);
+    r.Field("moneyText", moneyText);
+    r.Field("currentHealthText", currentHealthText);
+    r.Field("currentAttackText", currentAttackText);
+    r.Field("healthPriceText", healthPriceText);
+    r.Field("attackPriceText", attackPriceText);
+    r.Field("uiMoneyText", uiMoneyText);
+    r.Field("gameManagerScript", gameManagerScript);
+    r.Field("healtUpgradeAmount", healtUpgradeAmount);
+    r.Field("damageUpgradeAmount", damageUpgradeAmount);
+    r.Operation("UpgradeHealth", [this] { UpgradeHealth(); });
+    r.Operation("UpgradeDamage", [this] { UpgradeDamage(); });
+    r.Operation("CloseShopUI", [this] { CloseShopUI(); });
+    r.Operation("CheckValues", [this] { CheckValues(); });
+}
+
+DRAUG_SCRIPT(ShopScript);
+
+}  // namespace draug::game

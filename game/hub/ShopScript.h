@@ -1,0 +1,47 @@
+#pragma once
+// The longhouse shop: owns the shop window and its labels, shows the exclamation mark while
+// the player stands in its zone, and sells the two upgrades. The profile does the paying,
+// the price rise and the storing; the shop only checks that the money covers the price and
+// plays the sounds. The profile refreshes the window through CheckValues after each purchase;
+// the hub's money display outside the window is refreshed only when the window closes.
+//
+// Content: on the shop entity, which carries a trigger zone in front of the shopkeeper.
+// Operations for the window's buttons: UpgradeHealth, UpgradeDamage, CloseShopUI.
+#include "content/Reflect.h"
+#include "progression/GameManagerScript.h"
+#include "ui/Widgets.h"
+
+namespace draug::game {
+
+class ShopScript : public Script {
+public:
+    Ref<Entity> shopExclamationMark;  // active while the player is inside the zone
+    Ref<Entity> shopUI;               // the shop window; hidden when the scene starts
+    bool storeWindowOpen = false;
+    Ref<Label> moneyText;             // money, inside the window
+    Ref<Label> currentHealthText;
+    Ref<Label> currentAttackText;
+    Ref<Label> healthPriceText;
+    Ref<Label> attackPriceText;
+    Ref<Label> uiMoneyText;           // the hub's money display outside the window
+
+    // Buy one upgrade if the money covers its price ("shopUpgrade"), else refuse ("menuCancel").
+    void UpgradeHealth();
+    void UpgradeDamage();
+    // Hides the window and shows the money left in the display outside it.
+    void CloseShopUI();
+    // Writes the profile's prices, statistics and money into the window's five labels.
+    void CheckValues();
+
+    void OnBegin() override;
+    void OnZoneEnter(const ZoneEvent& other) override;
+    void OnZoneExit(const ZoneEvent& other) override;
+    void Reflect(Reflector& r) override;
+
+private:
+    Ref<GameManagerScript> gameManagerScript;  // the profile, found when the shop begins
+    int healtUpgradeAmount = 10;               // maximum health per purchase
+    int damageUpgradeAmount = 3;               // damage per purchase
+};
+
+}  // namespace draug::game
