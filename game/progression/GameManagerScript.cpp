@@ -1,0 +1,108 @@
+#include "progression/GameManagerScript.h"
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "store/SettingsStore.h"
+
+namespace draug::game {
+
+Ref<GameManagerScript> GameManagerScript::gameManager;
+
+namespace {
+constexpr const char* kMoney = "MoneyAmount";
+constexpr const char* kHighScore = "HighScore";
+constexpr const char* kMaxHealth = "MaxHealth";
+constexpr const char* kMaxDamage = "MaxDamage";
+constexpr const char* kHealthPrice = "HealthPrice";
+constexpr const char* kAttackPrice = "AttackPrice";
+
+// The first live script of a class known only by name (earliest created; disabled counts),
+// so that the profile needs no header of the class it calls.
+Script* FirstLiveScriptNamed(World& world, const std::string& className) {
+    Script* best = nullptr;
+    for (const auto& e : world.Entities()) {
+        if (!e->ActiveInHierarchy() || e->IsDestroyPending()) continue;
+        for (const auto& s : e->Scripts())
+            if (!s->IsRemoved() && s->ClassName() == className && (!best || s->Serial() < best->Serial())) best = s.get();
+    }
+    return best;
+}
+}  // namespace
+
+void GameManagerScript::OnCreate() {
+    GameManagerScript* registered = gameManager.Get();
+    if (!registered || registered->GetEntity().IsDestroyPending()) {
+        gameManager = this;
+        GetEntity().KeepAcrossScenes();
+    } else {
+        GetEntity().Destroy();
+    }
+    SettingsStore& store = GetWorld().Store();
+    currentMoney = store.Get(kMoney, 0);
+    highScore = store.Get(kHighScore, 0);
+    maxHealth = store.Get(kMaxHealth, 100);
+    maxDamage = store.Get(kMaxDamage, 20);
+    healthPrice = store.Get(kHealthPrice, 20);
+    attackPrice = store.Get(kAttackPrice, 20);
+}
+
+void GameManagerScript::Store(const char* key, int value) { GetWorld().Store().Set(key, value); }
+
+void GameManagerScript::AddMoney(int value) {
+    currentMoney += value;
+    Store(kMoney, currentMoney);
+}
+
+void GameManagerScript::removeMoney(int value) {
+    currentMoney -= value;
+    Store(kMoney, currentMoney);
+}
+
+void GameManagerScript::NewHighScore(int score) {
+    highScore = score;
+    Store(kHighScore, highScore);
+}
+
+int GameManagerScript::RaisedPrice(int price) {
+    const float factor = 1.3f;  // 1.2999999523162842
+    const float raised = static_cast<float>(price) * factor;  // rounded to single precision
+    return static_cast<int>(raised);
+}
+
+void GameManagerScript::UpdateMaxHealth(int value) {
+    int price = healthPrice;
+    maxHealth += value;
+    removeMoney(price);
+    Store(kMaxHealth, maxHealth);
+    healthPrice = RaisedPrice(price);
+    Store(kHealthPrice, healthPrice);
+    RefreshShop();
+}
+
+void GameManagerScript::UpdateMaxDamage(int value) {
+    int price = attackPrice;
+    maxDamage += value;
+    removeMoney(price);
+    Store(kMaxDamage, maxDamage);
+    attackPrice = RaisedPrice(price);
+    Store(kAttackPrice, attackPrice);
+    RefreshShop();
+}
+
+void GameManagerScript::RefreshShop() {
+    if (Script* shop = FirstLiveScriptNamed(GetWorld(), "ShopScript")) InvokeOperation(*shop, "CheckValues");
+}
+
+void GameManagerScript::Reflect(Reflector& r) {
+    r.Field("gameManager", gameManager);
+    r.Field("currentMoney", currentMoney);
+    r.Field("highScore", highScore);
+    r.Field("maxHealth", maxHealth);
+    r.Field("maxDamage", maxDamage);
+    r.Field("healthPrice", healthPrice);
+    r.Field("attackPrice", attackPrice);
+}
+
+DRAUG_SCRIPT(GameManagerScript);
+
+}  // namespace draug::game

@@ -1,0 +1,41 @@
+#pragma once
+// The player's profile: money, the best score and the two upgradable statistics with their
+// prices, kept in the platform's store and on an entity that survives scene loads.
+//
+// The first GameManagerScript to be created registers itself in `gameManager` and keeps its
+// entity across scenes; a later copy (one that came with a newly loaded scene) destroys its
+// own entity. Both load the six stored values when they are created. Every change is written
+// to the store at once, key by key; a default is never written until its value changes.
+// Readers find the profile as the first live GameManagerScript of the scene.
+#include "content/Reflect.h"
+
+namespace draug::game {
+
+class GameManagerScript : public Script {
+public:
+    static Ref<GameManagerScript> gameManager;  // the registered profile; gone once destroyed
+
+    int currentMoney = 0;
+    int highScore = 0;
+    int maxHealth = 100;
+    int maxDamage = 20;
+    int healthPrice = 20;
+    int attackPrice = 20;
+
+    void AddMoney(int value);
+    void NewHighScore(int score);
+    void UpdateMaxHealth(int value);
+    void UpdateMaxDamage(int value);
+
+    void OnCreate() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    // The price after one purchase: 30 % more, in single precision, truncated.
+    static int RaisedPrice(int price);
+    void removeMoney(int value);
+    void Store(const char* key, int value);
+    void RefreshShop();
+};
+
+}  // namespace draug::game

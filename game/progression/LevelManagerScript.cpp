@@ -1,0 +1,117 @@
+#include "progression/LevelManagerScript.h"
+
+#include <string>
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "progression/AdsManager.h"
+#include "progression/GameManagerScript.h"
+#include "progression/MenuScript.h"
+
+namespace draug::game {
+
+namespace {
+void Show(const Ref<Label>& label, const std::string& text) { label->SetText(text); }
+}  // namespace
+
+void LevelManagerScript::OnBegin() {
+    gameManagerScript = GetWorld().FindScript<GameManagerScript>();
+    adsManager = GetWorld().FindScript<AdsManager>();
+    UpdateMoneyText();
+}
+
+void LevelManagerScript::UpdateScore(int score) {
+    currentScore += score;
+    Show(scoreText, std::to_string(currentScore));
+}
+
+void LevelManagerScript::UpdateMoneyText() { Show(moneyText, std::to_string(gameManagerScript->currentMoney)); }
+
+void LevelManagerScript::GameOverScores() {
+    adsManager->AdCheck();
+    if (currentScore > gameManagerScript->highScore) {
+        Show(hightScoreText, "New High Score ");
+        gameManagerScript->NewHighScore(currentScore);
+    } else {
+        Show(hightScoreText, "Scores ");
+    }
+    Show(gameOverScoreText, std::to_string(currentScore));
+    Show(adsMoneyText, std::to_string(moneyEarned));
+}
+
+void LevelManagerScript::DoubleMoney() {
+    Ref<LevelManagerScript> self = this;
+    adsManager->PlayRewardedAd([self] {
+        if (LevelManagerScript* lm = self.Get()) lm->OnRewardedAdSuccess();
+    });
+}
+
+void LevelManagerScript::OnRewardedAdSuccess() {
+    gameManagerScript->AddMoney(moneyEarned);
+    if (auto* menu = GetWorld().FindScript<MenuScript>()) menu->CloseAdDialog();
+}
+
+Sequence LevelManagerScript::DamageEffectDelay(float time) {
+    // The sequence runs on the caller's script; the level manager may be gone when it wakes.
+    Ref<LevelManagerScript> self = this;
+    damageEffetBool = true;
+    // If the caller is removed before the slow-down starts, the request is dropped and the
+    // flag lowered, so later hits can still ask for a hit-stop.
+    struct Pending {
+        Ref<LevelManagerScript> lm;
+        bool handedOver = false;
+        ~Pending() {
+            if (!handedOver)
+                if (LevelManagerScript* m = lm.Get()) m->damageEffetBool = false;
+        }
+    } pending{self};
+    co_await Wait(time);
+    LevelManagerScript* lm = self.Get();
+    if (!lm) co_return;
+    pending.handedOver = true;
+    lm->Start(lm->DamageEffect());
+}
+
+Sequence LevelManagerScript::DamageEffect() {
+    // Cut short (the level manager removed, deactivated or its scene unloaded), the slow-down
+    // still ends: the game must not stay at one tenth of its speed.
+    struct Running {
+        Ref<LevelManagerScript> lm;
+        bool ended = false;
+        ~Running() {
+            if (ended) return;
+            if (LevelManagerScript* m = lm.Get()) {
+                m->GetWorld().SetTimeScale(1);
+                m->damageEffetBool = false;
+            }
+        }
+    } running{this};
+    GetWorld().SetTimeScale(0.1f);
+    co_await Wait(0.02);
+    running.ended = true;
+    GetWorld().SetTimeScale(1);
+    damageEffetBool = false;
+}
+
+void LevelManagerScript::Reflect(Reflector& r) {
+    r.Field("gameOverScreen", gameOverScreen);
+    r.Field("gameManagerScript", gameManagerScript);
+    r.Field("adsManager", adsManager);
+    r.Field("currentScore", currentScore);
+    r.Field("moneyEarned", moneyEarned);
+    r.Field("enemyDamageMultiplier", enemyDamageMultiplier);
+    r.Field("enemyHealthMultiplier", enemyHealthMultiplier);
+    r.Field("scoreText", scoreText);
+    r.Field("hightScoreText", hightScoreText);
+    r.Field("gameOverScoreText", gameOverScoreText);
+    r.Field("moneyText", moneyText);
+    r.Field("adsMoneyText", adsMoneyText);
+    r.Field("damageEffetBool", damageEffetBool);
+    r.Operation("UpdateMoneyText", [this] { UpdateMoneyText(); });
+    r.Operation("GameOverScores", [this] { GameOverScores(); });
+    r.Operation("DoubleMoney", [this] { DoubleMoney(); });
+}
+
+DRAUG_SCRIPT(LevelManagerScript);
+
+}  // namespace draug::game

@@ -1,0 +1,53 @@
+#pragma once
+// The bookkeeper of one battle: its score, the coins picked up, the two difficulty
+// multipliers for enemies created from now on, the hit-stop, the game-over screen and the
+// rewarded video that adds the battle's coins to the money once more.
+//
+// Hit-stop: a hit starts DamageEffectDelay(time) on its own script, which raises
+// damageEffetBool at once, waits `time` of game time and starts DamageEffect here:
+// timeScale 0.1 for 0.02 s of game time (0.2 s of real time), then 1 and the flag down. The
+// waits are game time, so a pending hit-stop stands still while the game is paused.
+#include "content/Reflect.h"
+#include "core/Sequence.h"
+#include "ui/Widgets.h"
+
+namespace draug::game {
+
+class GameManagerScript;
+class AdsManager;
+
+class LevelManagerScript : public Script {
+public:
+    Ref<Entity> gameOverScreen;
+    int moneyEarned = 0;
+    float enemyDamageMultiplier = 1;
+    float enemyHealthMultiplier = 1;
+    Ref<Label> scoreText;
+    Ref<Label> hightScoreText;
+    Ref<Label> gameOverScoreText;
+    Ref<Label> moneyText;
+    Ref<Label> adsMoneyText;
+    bool damageEffetBool = false;
+
+    void UpdateScore(int score);
+    void UpdateMoneyText();
+    void GameOverScores();
+    void DoubleMoney();
+    // The hit-stop request; the caller starts it on its own script.
+    Sequence DamageEffectDelay(float time);
+
+    int CurrentScore() const { return currentScore; }
+
+    void OnBegin() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    void OnRewardedAdSuccess();
+    Sequence DamageEffect();
+
+    Ref<GameManagerScript> gameManagerScript;
+    Ref<AdsManager> adsManager;
+    int currentScore = 0;
+};
+
+}  // namespace draug::game

@@ -1,0 +1,81 @@
+#include "progression/MenuScript.h"
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "presentation/SoundManager.h"
+
+namespace draug::game {
+
+void SetShown(const Ref<Entity>& entity, bool shown) {
+    if (Entity* e = entity.Get()) e->SetActive(shown);
+}
+
+void MenuScript::OnBegin() { HideMenus(); }
+
+void MenuScript::OnFrame() {
+    if (!GetWorld().GetInput().GetKeyDown(Key::Escape)) return;
+    SoundManager::PlaySound("menuCancel");
+    if (menuOpen) {
+        GetWorld().SetTimeScale(1);
+        HideMenus();
+    } else {
+        GetWorld().SetTimeScale(0);
+        ShowMenus();
+    }
+    menuOpen = !menuOpen;
+}
+
+void MenuScript::HideMenus() {
+    SetShown(menuPanel, false);
+    SetShown(menuOpenButton, true);
+    GetWorld().SetTimeScale(1);
+}
+
+void MenuScript::ShowMenus() {
+    HideMenus();
+    SetShown(menuOpenButton, false);
+    SetShown(menuPanel, true);
+    GetWorld().SetTimeScale(0);
+}
+
+void MenuScript::ShowSettingsPanel() {
+    SoundManager::PlaySound("menuOk");
+    HideMenus();
+    SetShown(settingsPanel, true);
+}
+
+void MenuScript::ShowWeaponsPanel() {
+    SoundManager::PlaySound("menuOk");
+    HideMenus();
+    SetShown(weaponsPanel, true);
+}
+
+void MenuScript::CloseAdDialog() { SetShown(adsDialog, false); }
+
+void MenuScript::Restart() { GetWorld().LoadScene(GetWorld().ActiveSceneName()); }
+
+void MenuScript::Home() { GetWorld().LoadScene("Longhouse_2"); }
+
+void MenuScript::QuitGame() { GetWorld().Quit(); }
+
+void MenuScript::Reflect(Reflector& r) {
+    r.Field("menuOpen", menuOpen);
+    r.Field("menuPanel", menuPanel);
+    r.Field("adsDialog", adsDialog);
+    r.Field("menuOpenButton", menuOpenButton);
+    r.Field("settingsPanel", settingsPanel);
+    r.Field("weaponsPanel", weaponsPanel);
+    r.Operation("HideMenus", [this] { HideMenus(); });
+    r.Operation("ShowMenus", [this] { ShowMenus(); });
+    r.Operation("ShowSettingsPanel", [this] { ShowSettingsPanel(); });
+    r.Operation("ShowWeaponsPanel", [this] { ShowWeaponsPanel(); });
+    r.Operation("CloseAdDialog", [this] { CloseAdDialog(); });
+    r.Operation("Restart", [this] { Restart(); });
+    r.Operation("Home", [this] { Home(); });
+    r.Operation("QuitGame", [this] { QuitGame(); });
+}
+
+DRAUG_SCRIPT(MenuScript);
+
+}  // namespace draug::game
