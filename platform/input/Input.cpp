@@ -5,7 +5,7 @@
 
 namespace draug {
 namespace {
-const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "Space", "LeftShift",
+const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "J", "K", "Space", "LeftShift",
                            "Escape", "Enter", "F3", "F11"};
 }
 
@@ -149,7 +149,8 @@ bool Input::GetKeyUp(Key k) const { return Up(keys_[static_cast<int>(k)], frame_
 
 float Input::VirtualAxis(const std::string& name) const {
     auto it = virtualAxes_.find(name);
-    return it == virtualAxes_.end() ? 0.0f : it->second;
+    float v = it == virtualAxes_.end() ? 0.0f : it->second;
+    return v != 0.0f ? v : GetAxisRaw(name);
 }
 bool Input::VirtualButton(const std::string& name) const {
     auto* s = Find(virtualButtons_, name);

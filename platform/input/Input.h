@@ -18,7 +18,7 @@
 namespace draug {
 
 enum class Key {
-    Left, Right, Up, Down, A, D, W, S, Space, LeftShift, Escape, Enter, F3, F11, Count
+    Left, Right, Up, Down, A, D, W, S, J, K, Space, LeftShift, Escape, Enter, F3, F11, Count
 };
 const char* KeyName(Key k);
 bool KeyFromName(const std::string& name, Key& out);
@@ -72,6 +72,8 @@ public:
     bool GetKeyUp(Key k) const;
 
     // ---- Virtual on-screen controls
+    // The on-screen stick's axis; while the stick rests at 0 the keyboard and gamepad stand
+    // in for it, so a desktop player can walk and crouch without touching the screen.
     float VirtualAxis(const std::string& name) const;
     bool VirtualButton(const std::string& name) const;
     bool VirtualButtonDown(const std::string& name) const;

@@ -57,8 +57,11 @@ TEST(Scenes, EveryEntityTheScriptsLookUpIsThereAndEveryReferenceIsSet) {
         {"SampleScene", "WallRight", "Wall", 0},       {"Longhouse_2", "Player", "Player", 7},
         {"Longhouse_2", "Floor", "Ground", 6},         {"Longhouse_2", "Portal", "Untagged", 0},
     };
-    // References a scene leaves unset on purpose: the longhouse has no ad dialog or weapons.
-    const std::set<std::string> unset = {"Longhouse_2 MenuScript.adsDialog", "Longhouse_2 MenuScript.weaponsPanel"};
+    // References a scene leaves unset on purpose: the longhouse has no ad dialog, weapons
+    // panel, health bar or level manager.
+    const std::set<std::string> unset = {"Longhouse_2 MenuScript.adsDialog", "Longhouse_2 MenuScript.weaponsPanel",
+                                         "Longhouse_2 PlayerStatus.healthBarScript",
+                                         "Longhouse_2 PlayerStatus.levelManagerScript"};
     for (const char* scene : {"StartMenu", "Longhouse_2", "SampleScene"}) {
         SCOPED_TRACE(scene);
         LogCapture log;
