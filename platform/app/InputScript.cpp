@@ -51,6 +51,18 @@ std::string Check(const std::vector<std::string>& w) {
         if (w[1] != "world" && w[1] != "screen") return "expected world or screen, got '" + w[1] + "'";
         return ToDouble(w[2], d) && ToDouble(w[3], d) ? "" : c + " takes two numbers";
     }
+    if (c == "finger") {
+        if (auto e = need(4); !e.empty()) return e;
+        try {
+            size_t used = 0;
+            std::stoll(w[1], &used);
+            if (used != w[1].size()) throw 0;
+        } catch (...) {
+            return "finger takes a whole-number id, got '" + w[1] + "'";
+        }
+        if (w[2] != "down" && w[2] != "move" && w[2] != "up") return "expected down, move or up, got '" + w[2] + "'";
+        return ToDouble(w[3], d) && ToDouble(w[4], d) ? "" : "finger takes two numbers for its position";
+    }
     if (c == "release") return need(0);
     if (c == "ui" || c == "scene") return need(1);
     return "unknown command '" + c + "'";
@@ -169,6 +181,12 @@ void InputScript::Execute(World& world, const Command& c) {
         Vec2 p = screenOf(std::stod(w[2]), std::stod(w[3]), w[1] == "world");
         in.PointerButton(p, true);
         in.PointerButton(p, false);
+    } else if (w[0] == "finger") {
+        int64_t id = std::stoll(w[1]);
+        Vec2 p{std::stof(w[3]), std::stof(w[4])};
+        if (w[2] == "down") in.FingerDown(id, p);
+        else if (w[2] == "move") in.FingerMove(id, p);
+        else in.FingerUp(id, p);
     } else if (w[0] == "pointer") {
         in.PointerMoved(screenOf(std::stod(w[2]), std::stod(w[3]), w[1] == "world"));
     } else if (w[0] == "ui") {

@@ -10,12 +10,18 @@
 //   at 1.20 vaxis Vertical -1     on-screen stick axis
 //   at 2.00 tap world 3.0 -2.0    pointer press and release at a world point
 //   at 2.00 tap screen 640 360    ... or at a screen point (logical pixels)
+//   at 2.10 pointer screen 700 300   move the pointer (also: pointer world X Y)
+//   at 2.20 finger 3 down 700 300    a touch (finger id; -1 is the mouse's left button) goes
+//   at 2.30 finger 3 move 720 310    down, moves and lifts at logical screen pixels; a finger
+//   at 2.40 finger 3 up 720 310      going down also makes a tap
 //   at 3.00 ui PlayButton         press the UI button on the entity of that name
 //   at 4.00 scene SampleScene     (tests) load a scene
 //
 // Times are seconds of real time since the start. A recorded session instead lists its
 // frames: "frame DT" starts a frame of DT real seconds, and the commands that follow it
-// (without "at") belong to that frame. Both forms can be mixed.
+// (without "at") belong to that frame. Both forms can be mixed. A recording holds key, pad,
+// padaxis, pointer and finger lines: everything the window fed into the input, so a replay
+// gives the game exactly the same calls in the same frames.
 #include <cstdio>
 #include <string>
 #include <vector>

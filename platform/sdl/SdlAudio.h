@@ -1,0 +1,78 @@
+#pragma once
+// Sound through SDL_mixer. Clips are WAV files found by resource name, first as
+// assets/audio/NAME.wav, then as assets/music/NAME.wav, loaded once and kept.
+//
+// Channels: 48 mixing channels to begin with, 16 of them set aside for voices (an
+// AudioSource's own, possibly looping, sound), so a one-shot can never take a voice's
+// channel; one-shots play on any other free channel. When the channels of either kind are
+// all busy, a free channel of the other kind changes sides or more channels are added:
+// nothing that plays is ever cut short to make room. Volume is the sound's own volume
+// times its category's (effects or music), and a category change reaches sounds already
+// playing.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/Audio.h"
+
+namespace draug {
+
+class SdlAudioDevice : public AudioDevice {
+public:
+    // Opens the audio output. Null (with the reason in `error`) when there is no sound device.
+    static std::unique_ptr<SdlAudioDevice> Open(const std::string& assetsDir, std::string& error);
+    ~SdlAudioDevice() override;
+
+    int LoadClip(const std::string& name) override;
+    void PlayOneShot(int clip, float volume, SoundCategory category) override;
+    int CreateVoice() override;
+    void DestroyVoice(int voice) override;
+    void PlayVoice(int voice, int clip, bool loop, float volume, SoundCategory category) override;
+    void StopVoice(int voice) override;
+    bool VoicePlaying(int voice) const override;
+    void SetCategoryVolume(SoundCategory category, float volume) override;
+    void SetPaused(bool paused) override;
+    const std::string& ClipName(int clip) const override;
+
+    bool Paused() const { return paused_; }
+    int ChannelCount() const { return static_cast<int>(channels_.size()); }
+    int VoiceChannelCount() const;
+
+    static constexpr int kChannels = 48;
+    static constexpr int kVoiceChannels = 16;
+
+private:
+    explicit SdlAudioDevice(std::string assetsDir);
+    struct Clip {
+        std::string name;
+        Mix_Chunk* chunk = nullptr;
+    };
+    struct Channel {
+        bool forVoices = false;
+        int voice = -1;  // the voice that owns it (voice channels only)
+        float volume = 1;
+        SoundCategory category = SoundCategory::Effects;
+    };
+    struct Voice {
+        bool alive = false;
+        int channel = -1;
+    };
+    // A channel that plays nothing now, for a voice or for one-shots; adds channels if needed.
+    int FreeChannel(bool forVoice);
+    int MixVolume(float volume, SoundCategory category) const;
+    float& CategoryVolume(SoundCategory c) { return c == SoundCategory::Music ? music_ : effects_; }
+
+    std::string assetsDir_;
+    std::vector<Clip> clips_;
+    std::unordered_map<std::string, int> ids_;  // -1 for names that were looked for and are missing
+    std::vector<Channel> channels_;
+    std::vector<Voice> voices_;
+    float effects_ = 1, music_ = 1;
+    bool paused_ = false;
+};
+
+}  // namespace draug

@@ -1,0 +1,240 @@
+#include "sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "log/Log.h"
+#include "render/Sprite.h"
+#include "sdl/RenderSystem.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlCanvas.h"
+#include "ui/PlayerOptions.h"
+
+#ifndef DRAUG_BUILD_ASSETS_DIR
+#define DRAUG_BUILD_ASSETS_DIR "assets"
+#endif
+
+namespace draug {
+namespace {
+
+constexpr int kLogicalW = 1280, kLogicalH = 720;
+
+const bool kRegistered = [] {
+    SetWindowBackendFactory([] { return std::unique_ptr<Backend>(new SdlBackend()); });
+    return true;
+}();
+
+}  // namespace
+
+SdlBackend::SdlBackend() : input_({static_cast<float>(kLogicalW), static_cast<float>(kLogicalH)}) {}
+
+SdlBackend::~SdlBackend() {
+    if (PlayerOptions* o = PlayerOptions::Current()) o->SetFullscreenHandler(nullptr);
+    input_.CloseControllers();
+    render_.reset();
+    canvas_.reset();  // textures and fonts before the renderer and SDL_ttf
+    audio_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) {
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    }
+}
+
+bool SdlBackend::Init(World& world, const AppOptions& options, std::string& error) {
+    // Touches stay touches and the mouse stays the mouse: no synthetic events either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Draugheim");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    PlayerOptions* playerOptions = PlayerOptions::Current();
+    if (options.fullscreen || (playerOptions && playerOptions->Fullscreen())) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Draugheim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (playerOptions) playerOptions->SetFullscreenHandler([this](bool on) { SetFullscreen(on); });
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, kLogicalW, kLogicalH);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "?") + " renderer on " +
+              (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
+    world.SetScreenSize({static_cast<float>(kLogicalW), static_cast<float>(kLogicalH)});
+
+    IMG_Init(IMG_INIT_PNG);
+    std::string assets = FindAssetsDir(options, nullptr);
+    if (SpriteLibrary::AssetsDir() == DRAUG_BUILD_ASSETS_DIR) SpriteLibrary::SetAssetsDir(assets);
+    canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
+    SdlCanvas* canvas = canvas_.get();
+    render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
+    world.AddSystem(render_.get());
+
+    std::string audioError;
+    audio_ = SdlAudioDevice::Open(assets, audioError);
+    if (!audio_) Log::Warning("no sound device (" + audioError + "): the game plays silently");
+
+    screenshotFile_ = options.screenshot;
+    screenshotAt_ = options.screenshotAt;
+    start_ = last_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+AudioDevice* SdlBackend::Audio() {
+    if (audio_) return audio_.get();
+    return &silent_;
+}
+
+float SdlBackend::NextFrameDelta() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    return static_cast<float>(dt);
+}
+
+void SdlBackend::WindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
+        default: break;
+    }
+}
+
+void SdlBackend::ApplySuspension() {
+    bool now = Suspended();
+    if (now == appliedSuspension_) return;
+    appliedSuspension_ = now;
+    Audio()->SetPaused(now);
+    if (render_) render_->SetEnabled(!now);
+    Log::Info(now ? "window in the background: the game waits" : "window back: the game goes on");
+}
+
+void SdlBackend::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Through the player's options when there are some, so the choice is kept for next time.
+    if (PlayerOptions* o = PlayerOptions::Current()) o->Set("Fullscreen", full ? 0 : 1);
+    else SetFullscreen(!full);
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
+    if (quit_ || screenshotTaken_) return false;
+    // The drawing system goes after every other system, so what it draws is final.
+    if (render_ && (world.Systems().empty() || world.Systems().back() != render_.get())) {
+        world.RemoveSystem(render_.get());
+        world.AddSystem(render_.get());
+    }
+    if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin
+    Input& in = world.GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+            case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
+            case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (canvas_) canvas_->DropTextures();
+                break;
+            default: break;
+        }
+        switch (input_.Translate(e, in, recorder)) {
+            case WindowRequest::Quit: quit_ = true; break;
+            case WindowRequest::ToggleFullscreen: ToggleFullscreen(); break;
+            case WindowRequest::None: break;
+        }
+    }
+    ApplySuspension();
+    return !quit_;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& file, std::string& error) {
+    SDL_Rect vp;
+    SDL_RenderGetViewport(renderer_, &vp);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int w = static_cast<int>(std::lround(vp.w * sx)), h = static_cast<int>(std::lround(vp.h * sy));
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    w = std::min(std::max(w, 1), outW);
+    h = std::min(std::max(h, 1), outH);
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    Log::Info("screenshot: a " + std::to_string(w) + "x" + std::to_string(h) + " picture in a " + std::to_string(outW) + "x" +
+              std::to_string(outH) + " pixel (" + std::to_string(winW) + "x" + std::to_string(winH) + " point) window");
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        error = SDL_GetError();
+        return false;
+    }
+    // No rectangle: the whole viewport, i.e. the letterboxed picture without its bars.
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+        error = SDL_GetError();
+        SDL_FreeSurface(shot);
+        return false;
+    }
+    SDL_Surface* out = shot;
+    if (w != kLogicalW || h != kLogicalH) {
+        out = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (out) SDL_BlitScaled(shot, nullptr, out, nullptr);
+        SDL_FreeSurface(shot);
+        if (!out) {
+            error = SDL_GetError();
+            return false;
+        }
+    }
+    int rc = IMG_SavePNG(out, file.c_str());
+    SDL_FreeSurface(out);
+    if (rc != 0) {
+        error = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::EndFrame(World&) {
+    if (Suspended()) return;
+    if (!screenshotFile_.empty() && !screenshotTaken_) {
+        double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (elapsed >= screenshotAt_) {
+            std::string error;
+            if (SaveScreenshot(screenshotFile_, error)) Log::Info("screenshot written to " + screenshotFile_);
+            else Log::Error("screenshot " + screenshotFile_ + " not written: " + error);
+            screenshotTaken_ = true;  // the session ends at the next PumpEvents
+        }
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace draug

@@ -1,0 +1,239 @@
+#include "sdl/SdlCanvas.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "log/Log.h"
+#include "render/Sprite.h"
+
+namespace draug {
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 logicalSize, std::string fontDir, size_t textCacheSize)
+    : renderer_(renderer), logical_(logicalSize), fontDir_(std::move(fontDir)), textCapacity_(std::max<size_t>(textCacheSize, 1)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Warning(std::string("text is off: SDL_ttf did not start: ") + TTF_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlCanvas::~SdlCanvas() {
+    for (auto& s : sheets_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    for (auto& t : textLru_) SDL_DestroyTexture(t.texture);
+    if (TTF_WasInit())
+        for (auto& [key, font] : fonts_)
+            if (font) TTF_CloseFont(font);
+}
+
+void SdlCanvas::DropTextures() {
+    for (auto& s : sheets_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+    sheets_.clear();
+    for (auto& t : textLru_) SDL_DestroyTexture(t.texture);
+    textLru_.clear();
+    textIndex_.clear();
+}
+
+void SdlCanvas::Clear(Color c) {
+    // The whole window black (the letterbox bars), then the picture in the colour.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+    SDL_FRect all{0, 0, logical_.x, logical_.y};
+    SDL_RenderFillRectF(renderer_, &all);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// ------------------------------------------------------------------ sprite sheets
+
+SdlCanvas::SheetTexture* SdlCanvas::Entry(SpriteSheet& sheet) {
+    // The id stored in the sheet is only trusted if it is ours and names this very sheet: the
+    // sprite library outlives canvases (and never frees a sheet it handed out), and tests
+    // make several canvases.
+    if (sheet.texture >= 0 && sheet.texture < static_cast<int>(sheets_.size())) {
+        SheetTexture& t = sheets_[sheet.texture];
+        if (t.sheet == &sheet) return &t;
+    }
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].sheet == &sheet) {
+            sheet.texture = static_cast<int>(i);
+            return &sheets_[i];
+        }
+    SheetTexture t;
+    t.sheet = &sheet;
+    t.texture = IMG_LoadTexture(renderer_, sheet.imageFile.c_str());
+    if (!t.texture) {
+        Log::Error("sprite sheet '" + sheet.name + "': cannot load " + sheet.imageFile + ": " + IMG_GetError());
+    } else {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+    }
+    sheets_.push_back(std::move(t));
+    sheet.texture = static_cast<int>(sheets_.size()) - 1;
+    return &sheets_.back();
+}
+
+SDL_Texture* SdlCanvas::TextureOf(SpriteSheet& sheet) { return Entry(sheet)->texture; }
+
+void SdlCanvas::Tint(SheetTexture& t, Color c) {
+    if (c == Color::White() && (t.r & t.g & t.b & t.a) == 255) return;  // the common case
+    Uint8 r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+    if (r != t.r || g != t.g || b != t.b) {
+        SDL_SetTextureColorMod(t.texture, r, g, b);
+        t.r = r, t.g = g, t.b = b;
+    }
+    if (a != t.a) {
+        SDL_SetTextureAlphaMod(t.texture, a);
+        t.a = a;
+    }
+}
+
+void SdlCanvas::DrawFrame(SpriteSheet& sheet, const SpriteFrame& frame, Vec2 at, Vec2 size, float degrees, Color tint) {
+    if (tint.a <= 0 || size.x == 0 || size.y == 0) return;
+    SheetTexture* t = Entry(sheet);
+    if (!t->texture) return;
+    Tint(*t, tint);
+    bool mirrorX = size.x < 0, mirrorY = size.y < 0;
+    float w = std::fabs(size.x), h = std::fabs(size.y);
+    // The pivot is a fraction of the frame from its bottom-left corner, y up; mirroring moves
+    // it with the picture.
+    float px = (mirrorX ? 1.0f - frame.pivot.x : frame.pivot.x) * w;
+    float py = (mirrorY ? frame.pivot.y : 1.0f - frame.pivot.y) * h;
+    SDL_Rect src{frame.x, frame.y, frame.w, frame.h};
+    SDL_FRect dst{at.x - px, at.y - py, w, h};
+    if (degrees == 0 && !mirrorX && !mirrorY) {
+        SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
+        return;
+    }
+    int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
+    SDL_FPoint centre{px, py};
+    SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlCanvas::DrawFrameInRect(SpriteSheet& sheet, const SpriteFrame& frame, Rect dest, Color tint) {
+    if (tint.a <= 0 || dest.w <= 0 || dest.h <= 0) return;
+    SheetTexture* t = Entry(sheet);
+    if (!t->texture) return;
+    Tint(*t, tint);
+    SDL_Rect src{frame.x, frame.y, frame.w, frame.h};
+    SDL_FRect dst{dest.x, dest.y, dest.w, dest.h};
+    SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
+}
+
+// ------------------------------------------------------------------ shapes
+
+void SdlCanvas::SetDrawColor(Color c) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+}
+
+void SdlCanvas::FillRect(Rect r, Color c) {
+    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+    SetDrawColor(c);
+    SDL_FRect f{r.x, r.y, r.w, r.h};
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
+void SdlCanvas::OutlineRect(Rect r, Color c) {
+    if (c.a <= 0) return;
+    SetDrawColor(c);
+    SDL_FRect f{r.x, r.y, r.w, r.h};
+    SDL_RenderDrawRectF(renderer_, &f);
+}
+
+void SdlCanvas::Line(Vec2 a, Vec2 b, Color c) {
+    if (c.a <= 0) return;
+    SetDrawColor(c);
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}
+
+// ------------------------------------------------------------------ text
+
+float SdlCanvas::PixelScale() const {
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    return sy > 0 ? sy : 1;
+}
+
+TTF_Font* SdlCanvas::Font(int pixelSize, bool bold) {
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!TTF_WasInit()) return nullptr;
+    // A window resized again and again asks for many sizes; start over rather than pile up.
+    if (fonts_.size() >= 48) {
+        for (auto& [k, f] : fonts_)
+            if (f) TTF_CloseFont(f);
+        fonts_.clear();
+    }
+    std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !fontWarned_) {
+        fontWarned_ = true;
+        Log::Warning("text is off: cannot open font " + path + ": " + TTF_GetError());
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+const SdlCanvas::TextEntry* SdlCanvas::RenderedText(const std::string& utf8, int pixelSize, bool bold) {
+    keyBuffer_.assign(utf8);
+    keyBuffer_.push_back('\x1f');
+    keyBuffer_.append(std::to_string(pixelSize));
+    keyBuffer_.push_back(bold ? 'b' : 'r');
+    if (auto it = textIndex_.find(keyBuffer_); it != textIndex_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second);
+        return &*it->second;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    TextEntry entry{keyBuffer_, texture, surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    ++textRenders_;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    while (textLru_.size() >= textCapacity_) {
+        TextEntry& old = textLru_.back();
+        SDL_DestroyTexture(old.texture);
+        textIndex_.erase(old.key);
+        textLru_.pop_back();
+    }
+    textLru_.push_front(std::move(entry));
+    textIndex_[textLru_.front().key] = textLru_.begin();
+    return &textLru_.front();
+}
+
+void SdlCanvas::Text(const std::string& utf8, Vec2 at, float pixelHeight, Color c, TextAlign align, bool bold) {
+    if (utf8.empty() || pixelHeight <= 0 || c.a <= 0) return;
+    float scale = PixelScale();
+    int size = std::max(1, static_cast<int>(std::lround(pixelHeight * scale)));
+    const TextEntry* t = RenderedText(utf8, size, bold);
+    if (!t) return;
+    float w = t->w / scale, h = t->h / scale;
+    float x = align == TextAlign::Left ? at.x : align == TextAlign::Center ? at.x - w * 0.5f : at.x - w;
+    SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
+    SDL_FRect dst{x, at.y, w, h};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+Vec2 SdlCanvas::MeasureText(const std::string& utf8, float pixelHeight, bool bold) {
+    if (utf8.empty() || pixelHeight <= 0) return {0, pixelHeight > 0 ? pixelHeight : 0};
+    float scale = PixelScale();
+    int size = std::max(1, static_cast<int>(std::lround(pixelHeight * scale)));
+    TTF_Font* font = Font(size, bold);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0)
+        return {0.55f * pixelHeight * static_cast<float>(utf8.size()), pixelHeight};  // a rough guess without a font
+    return {w / scale, h / scale};
+}
+
+}  // namespace draug

@@ -1,0 +1,83 @@
+#pragma once
+// Drawing over an SDL_Renderer whose logical size is the game's resolution.
+//
+// Sprite sheets become textures on first use (one per sheet, kept until the canvas goes) and
+// are scaled nearest-neighbour, as pixel art wants. Text is rendered with SDL_ttf from the
+// assets' DejaVu fonts at the size it will have on the real screen (so it stays sharp on
+// high-density displays), in white, and tinted when drawn; the rendered strings live in a
+// small cache that forgets the least recently drawn ones, so labels that change every frame
+// cost one texture each time they change and nothing more.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "render/Canvas.h"
+
+namespace draug {
+
+class SdlCanvas : public Canvas {
+public:
+    // `fontDir` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf. The renderer stays the caller's.
+    SdlCanvas(SDL_Renderer* renderer, Vec2 logicalSize, std::string fontDir, size_t textCacheSize = 256);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    // Starts a frame: the picture filled with a colour, the letterbox bars around it black.
+    void Clear(Color c);
+
+    void DrawFrame(SpriteSheet& sheet, const SpriteFrame& frame, Vec2 at, Vec2 size, float degrees, Color tint) override;
+    void DrawFrameInRect(SpriteSheet& sheet, const SpriteFrame& frame, Rect dest, Color tint) override;
+    void FillRect(Rect r, Color c) override;
+    void OutlineRect(Rect r, Color c) override;
+    void Line(Vec2 a, Vec2 b, Color c) override;
+    void Text(const std::string& utf8, Vec2 at, float pixelHeight, Color c, TextAlign align, bool bold) override;
+    Vec2 MeasureText(const std::string& utf8, float pixelHeight, bool bold) override;
+    Vec2 Size() const override { return logical_; }
+
+    // Forgets every texture (the renderer lost them: a device reset); they load again on use.
+    void DropTextures();
+    SDL_Renderer* Renderer() const { return renderer_; }
+    // The sheet's texture, loading it on first use; null if its image cannot be read.
+    SDL_Texture* TextureOf(SpriteSheet& sheet);
+    size_t CachedTextCount() const { return textLru_.size(); }
+    size_t TextRenders() const { return textRenders_; }  // strings rendered so far (cache misses)
+
+private:
+    struct SheetTexture {
+        const SpriteSheet* sheet = nullptr;
+        SDL_Texture* texture = nullptr;
+        Uint8 r = 255, g = 255, b = 255, a = 255;  // the texture's current colour and alpha mod
+    };
+    struct TextEntry {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // pixels of the real screen
+    };
+    void Tint(SheetTexture& t, Color c);
+    SheetTexture* Entry(SpriteSheet& sheet);
+    TTF_Font* Font(int pixelSize, bool bold);
+    float PixelScale() const;  // real screen pixels per logical pixel
+    const TextEntry* RenderedText(const std::string& utf8, int pixelSize, bool bold);
+    void SetDrawColor(Color c);
+
+    SDL_Renderer* renderer_;
+    Vec2 logical_;
+    std::string fontDir_;
+    size_t textCapacity_;
+    std::vector<SheetTexture> sheets_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    bool fontWarned_ = false;
+    std::list<TextEntry> textLru_;  // most recently drawn first
+    std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
+    std::string keyBuffer_;
+    size_t textRenders_ = 0;
+};
+
+}  // namespace draug

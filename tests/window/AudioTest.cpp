@@ -1,0 +1,148 @@
+// SDL_mixer output on SDL's dummy audio driver: clips by name, channels for voices and
+// one-shots, category volumes and pausing.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "sdl/SdlAudio.h"
+
+namespace draug {
+namespace {
+namespace fs = std::filesystem;
+
+// A mono 16-bit tone, long enough to still be playing when a test looks.
+void WriteTone(const fs::path& file, float seconds) {
+    const uint32_t rate = 22050, samples = static_cast<uint32_t>(rate * seconds), bytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.05))));
+}
+
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir = fs::temp_directory_path() / ("draug_window_audio_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "audio");
+        fs::create_directories(dir / "music");
+        WriteTone(dir / "audio" / "hit.wav", 5);
+        WriteTone(dir / "music" / "song.wav", 5);
+        WriteTone(dir / "audio" / "song.wav", 5);  // an effect of the same name wins over music
+        std::ofstream(dir / "audio" / "broken.wav") << "not a sound";
+        std::string error;
+        device = SdlAudioDevice::Open(dir.string(), error);
+        ASSERT_NE(device, nullptr) << error;
+    }
+    void TearDown() override {
+        device.reset();
+        fs::remove_all(dir);
+    }
+    int PlayingChannels() const {
+        int n = 0;
+        for (int i = 0; i < device->ChannelCount(); ++i) n += Mix_Playing(i) ? 1 : 0;
+        return n;
+    }
+    fs::path dir;
+    std::unique_ptr<SdlAudioDevice> device;
+};
+
+TEST_F(AudioFixture, ClipsLoadByNameOnceAndMissingOnesAreSilent) {
+    int hit = device->LoadClip("hit");
+    ASSERT_GE(hit, 0);
+    EXPECT_EQ(device->LoadClip("hit"), hit);
+    EXPECT_EQ(device->ClipName(hit), "hit");
+    int song = device->LoadClip("song");
+    EXPECT_GE(song, 0);
+    EXPECT_NE(song, hit);
+    EXPECT_EQ(device->LoadClip("nothing"), -1);
+    EXPECT_EQ(device->LoadClip("broken"), -1);
+    EXPECT_EQ(device->LoadClip(""), -1);
+    device->PlayOneShot(-1, 1, SoundCategory::Effects);
+    int v = device->CreateVoice();
+    device->PlayVoice(v, -1, true, 1, SoundCategory::Music);
+    EXPECT_FALSE(device->VoicePlaying(v));
+    EXPECT_EQ(PlayingChannels(), 0);
+}
+
+TEST_F(AudioFixture, ABusyBattleNeverCutsASoundShort) {
+    int hit = device->LoadClip("hit"), song = device->LoadClip("song");
+    std::vector<int> voices;
+    for (int i = 0; i < 3; ++i) {
+        voices.push_back(device->CreateVoice());
+        device->PlayVoice(voices.back(), song, true, 1, SoundCategory::Music);
+    }
+    // Far more overlapping one-shots than there are channels at the start.
+    for (int i = 0; i < 80; ++i) device->PlayOneShot(hit, 0.5f, SoundCategory::Effects);
+    for (int v : voices) EXPECT_TRUE(device->VoicePlaying(v)) << "voice " << v;
+    EXPECT_EQ(PlayingChannels(), 83);
+    EXPECT_GE(device->ChannelCount(), 83 + SdlAudioDevice::kVoiceChannels - 3);
+
+    // More voices than channels held back for voices: they get channels too, and steal none.
+    for (int i = 0; i < SdlAudioDevice::kVoiceChannels + 4; ++i) {
+        voices.push_back(device->CreateVoice());
+        device->PlayVoice(voices.back(), song, true, 1, SoundCategory::Music);
+    }
+    for (int v : voices) EXPECT_TRUE(device->VoicePlaying(v)) << "voice " << v;
+    EXPECT_EQ(PlayingChannels(), 83 + SdlAudioDevice::kVoiceChannels + 4);
+
+    // Restarting a voice keeps it to one channel; stopping it frees that one.
+    device->PlayVoice(voices[0], hit, false, 1, SoundCategory::Effects);
+    EXPECT_EQ(PlayingChannels(), 83 + SdlAudioDevice::kVoiceChannels + 4);
+    device->StopVoice(voices[0]);
+    EXPECT_FALSE(device->VoicePlaying(voices[0]));
+    EXPECT_TRUE(device->VoicePlaying(voices[1]));
+    EXPECT_EQ(PlayingChannels(), 83 + SdlAudioDevice::kVoiceChannels + 3);
+}
+
+TEST_F(AudioFixture, CategoryVolumesScaleWhatPlaysAndWhatStarts) {
+    int song = device->LoadClip("song"), hit = device->LoadClip("hit");
+    int music = device->CreateVoice();
+    device->PlayVoice(music, song, true, 0.5f, SoundCategory::Music);
+    device->PlayOneShot(hit, 1, SoundCategory::Effects);
+    auto volumes = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < device->ChannelCount(); ++i)
+            if (Mix_Playing(i)) v.push_back(Mix_Volume(i, -1));
+        return v;
+    };
+    EXPECT_EQ(volumes(), (std::vector<int>{64, 128}));
+    device->SetCategoryVolume(SoundCategory::Music, 0.5f);
+    EXPECT_EQ(volumes(), (std::vector<int>{32, 128}));
+    device->SetCategoryVolume(SoundCategory::Effects, 0);
+    device->PlayOneShot(hit, 1, SoundCategory::Effects);
+    EXPECT_EQ(volumes(), (std::vector<int>{32, 0, 0}));
+}
+
+TEST_F(AudioFixture, PausingHoldsEverySoundAndTheOnesThatStartMeanwhile) {
+    int hit = device->LoadClip("hit");
+    device->PlayOneShot(hit, 1, SoundCategory::Effects);
+    device->SetPaused(true);
+    device->PlayOneShot(hit, 1, SoundCategory::Effects);
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    device->SetPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_EQ(PlayingChannels(), 2);
+}
+
+}  // namespace
+}  // namespace draug
