@@ -1,0 +1,87 @@
+#include "enemies/common/EnemyHealth.h"
+
+#include <cmath>
+
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "enemies/common/CoinDropPrefabScript.h"
+#include "enemies/common/EnemyHealthbar.h"
+#include "enemies/common/HealthDropRNGScript.h"
+#include "player/PlayerStatus.h"
+#include "presentation/SoundManager.h"
+#include "progression/LevelManagerScript.h"
+#include "render/Sprite.h"
+#include "spawning/EnemySpawnerScript.h"
+
+namespace draug::game {
+
+void EnemyHealth::OnCreate() { enemyHealthbarScript = GetEntity().GetScriptInChildren<EnemyHealthbar>(); }
+
+void EnemyHealth::OnBegin() {
+    levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
+    const float scaled = maxHealth * levelManagerScript->enemyHealthMultiplier;
+    const float h = std::trunc(scaled);
+    currenHealth = h;
+    maxHealth = h;
+    enemyHealthbarScript->SetHealth(h, h);
+}
+
+void EnemyHealth::TakeDamage(int damage) {
+    if (dead) return;
+    if (!levelManagerScript->damageEffetBool) Start(levelManagerScript->DamageEffectDelay(0.2f));
+    Start(ColorEffectDelay());
+    SoundManager::PlaySound("hit");
+    currenHealth -= static_cast<float>(damage);
+    enemyHealthbarScript->SetHealth(currenHealth, maxHealth);
+    if (currenHealth <= 0) Die();
+}
+
+void EnemyHealth::Die() {
+    Ref<HealthDropRNGScript>(GetEntity().GetScript<HealthDropRNGScript>())->DropRNG();
+    Ref<CoinDropPrefabScript>(GetEntity().GetScript<CoinDropPrefabScript>())->CoinDrop();
+    // After the player's death the spawner is gone: the kill is then reported to no one.
+    if (auto* spawner = GetWorld().FindScript<EnemySpawnerScript>()) spawner->EnemyDestroyed(GetEntity().Name());
+    SoundManager::PlaySound("enemyDeath");
+    enemyHealthbarScript->slider->GetEntity().SetActive(false);
+    levelManagerScript->UpdateScore(killScore);
+    dead = true;
+    Start(Destroy());
+}
+
+Sequence EnemyHealth::Destroy() {
+    co_await Wait(destroyTime);
+    GetEntity().Destroy();
+}
+
+Sequence EnemyHealth::ColorEffectDelay() {
+    co_await Wait(0.1);
+    Start(ColorEffect());
+}
+
+Sequence EnemyHealth::ColorEffect() {
+    Ref<Sprite> sprite = GetEntity().GetComponent<Sprite>();
+    if (sprite) sprite->SetColor(Color::Red());
+    co_await Wait(0.1);
+    if (sprite) sprite->SetColor(Color::White());
+}
+
+void EnemyHealth::OnFrame() {
+    PlayerStatus* player = GetWorld().FindScript<PlayerStatus>();
+    if (!player || !player->isDead) return;
+    Entity& bar = enemyHealthbarScript->slider->GetEntity();
+    if (bar.ActiveSelf()) bar.SetActive(false);
+}
+
+void EnemyHealth::Reflect(Reflector& r) {
+    r.Field("maxHealth", maxHealth);
+    r.Field("destroyTime", destroyTime);
+    r.Field("killScore", killScore);
+    r.Field("currenHealth", currenHealth);
+    r.Field("enemyHealthbarScript", enemyHealthbarScript);
+    r.Field("levelManagerScript", levelManagerScript);
+    r.Field("dead", dead);
+}
+
+DRAUG_SCRIPT(EnemyHealth);
+
+}  // namespace draug::game

@@ -1,0 +1,53 @@
+#pragma once
+// An enemy's hit points, on the root entity of every enemy and boss. TakeDamage is the only
+// way an enemy loses health: it asks for the hit-stop, flashes the sprite red, plays "hit"
+// and updates the floating bar; at zero the death runs once, in this order: the health-drop
+// draw, the coin, the kill report to the spawner, "enemyDeath", the bar hidden, the kill
+// score, `dead` raised, and the entity removed destroyTime seconds later. The controllers
+// watch `dead` for their own death behaviour.
+//
+// The maximum is scaled once, when the script begins, by the battle's health multiplier and
+// truncated: 50 becomes 60, 72 and 86 after one, two and three boss fights.
+#include "content/Reflect.h"
+#include "core/Sequence.h"
+
+namespace draug::game {
+
+class EnemyHealthbar;
+class LevelManagerScript;
+
+class EnemyHealth : public Script {
+public:
+    float maxHealth = 50;
+    int destroyTime = 0;
+    int killScore = 0;
+
+private:
+    float currenHealth = 0;
+
+public:
+    Ref<EnemyHealthbar> enemyHealthbarScript;
+
+private:
+    Ref<LevelManagerScript> levelManagerScript;
+
+public:
+    bool dead = false;
+
+    void TakeDamage(int damage);
+    void Die();
+    Sequence Destroy();
+
+    float CurrentHealth() const { return currenHealth; }
+
+    void OnCreate() override;
+    void OnBegin() override;
+    void OnFrame() override;
+    void Reflect(Reflector& r) override;
+
+private:
+    Sequence ColorEffectDelay();
+    Sequence ColorEffect();
+};
+
+}  // namespace draug::game

@@ -1,0 +1,14 @@
+#pragma once
+// The sensor on the arena's walls that turns walking enemies around. A draug's wall sensor
+// (a child tagged "DraugWallCheck") entering it starts that draug's WallTouch as a sequence
+// of this wall script, unless the draug is already reacting to a wall.
+#include "content/Reflect.h"
+
+namespace draug::game {
+
+class EnemyWallCheckScript : public Script {
+public:
+    void OnZoneEnter(const ZoneEvent& other) override;
+};
+
+}  // namespace draug::game

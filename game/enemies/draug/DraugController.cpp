@@ -1,0 +1,148 @@
+#include "enemies/draug/DraugController.h"
+
+#include "anim/Animator.h"
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "enemies/common/EnemyAttackDamage.h"
+#include "enemies/common/EnemyHealth.h"
+#include "physics/Physics.h"
+#include "player/PlayerStatus.h"
+#include "presentation/SoundManager.h"
+
+namespace draug::game {
+
+void DraugController::OnCreate() {
+    GetWorld().Physics().SetLayerCollision(8, 7, false);
+    animator = GetEntity().GetComponent<Animator>();
+    target = GetWorld().FindEntity("Player");
+}
+
+void DraugController::OnBegin() {
+    GetEntity().SetLayer(8);
+    currentSpeed = movementSpeed;
+    rb = GetEntity().GetComponent<Body>();
+    Start(FlipIdle(flipIdleTime));
+}
+
+void DraugController::OnFrame() {
+    EnemyAttackDamage* attackDamage = GetEntity().GetScript<EnemyAttackDamage>();
+    PlayerStatus* player = attackDamage ? attackDamage->playerStatus.Get() : nullptr;
+    if (player && player->isDead) {
+        AfterPlayerDead();
+        return;
+    }
+    if (Dead()) {
+        animator->SetTrigger("Death");
+        currentSpeed = 0;
+    }
+}
+
+void DraugController::AfterPlayerDead() {
+    movementDirection = 1;
+    currentSpeed = 0;
+    animator->SetBool("PlayerDead", true);
+    GetEntity().RemoveScript(this);
+}
+
+void DraugController::OnPhysicsStep() { Move(); }
+
+bool DraugController::Dead() const { return Ref<EnemyHealth>(GetEntity().GetScript<EnemyHealth>())->dead; }
+
+void DraugController::Move() {
+    if (attacking || idling || Dead()) return;
+    animator->Play("Draug_walk_anim");
+    rb->SetVelocity({static_cast<float>(movementDirection * currentSpeed), rb->Velocity().y});
+}
+
+void DraugController::Flip() {
+    Entity& self = GetEntity();
+    if (attacking) {
+        const float targetX = target->Position().x;
+        const float ownX = self.Position().x;
+        if (targetX > ownX) {
+            self.SetLocalScale({1, 1, 1});
+            movementDirection = 1;
+        } else if (targetX < ownX) {
+            self.SetLocalScale({-1, 1, 1});
+            movementDirection = -1;
+        }
+        return;
+    }
+    if (movementDirection > 0) self.SetLocalScale({1, 1, 1});
+    else if (movementDirection < 0) self.SetLocalScale({-1, 1, 1});
+    walkCoroutine = Start(Walk());
+}
+
+void DraugController::ChangeDirection() {
+    movementDirection = -movementDirection;
+    if (!Dead()) Flip();
+}
+
+void DraugController::Attack() {
+    if (attacking) return;
+    attacking = true;
+    Flip();
+    animator->SetTrigger("Attack");
+    SoundManager::PlaySound("draugAttack");
+    Start(Cooldown(cooldownTime));
+}
+
+Sequence DraugController::FlipIdle(float time) {
+    animator->SetBool("Idle", true);
+    idling = true;
+    co_await Wait(time);
+    ChangeDirection();
+    idling = false;
+    animator->SetBool("Idle", false);
+}
+
+Sequence DraugController::Walk() {
+    co_await Wait(walkTime);
+    if (!attacking) Start(FlipIdle(flipIdleTime));
+}
+
+Sequence DraugController::Cooldown(float time) {
+    co_await Wait(time);
+    attacking = false;
+    if (inAttackRange) Attack();
+    else ChangeDirection();
+}
+
+Sequence DraugController::WallTouch() {
+    // This sequence belongs to the wall, not to the draug: after the wait the draug may be
+    // gone, so it is reached only through a reference that reads as gone then.
+    Ref<DraugController> draug = this;
+    walkCoroutine.Stop();
+    Start(FlipIdle(flipIdleTime));
+    wallTouch = true;
+    const float blocked = flipIdleTime + walkTime - 2;
+    co_await Wait(blocked);
+    if (DraugController* d = draug.Get()) d->wallTouch = false;
+}
+
+void DraugController::Reflect(Reflector& r) {
+    r.Field("rb", rb);
+    r.Field("attackZone", attackZone);
+    r.Field("damageArea", damageArea);
+    r.Field("target", target);
+    r.Field("animator", animator);
+    bool walking = walkCoroutine.IsRunning();  // shown in --dump; not a design-time value
+    r.Field("walkCoroutine", walking);
+    r.Field("movementDirection", movementDirection);
+    r.Field("currentSpeed", currentSpeed);
+    r.Field("movementSpeed", movementSpeed);
+    r.Field("attackSpeed", attackSpeed);
+    r.Field("inRange", inRange);
+    r.Field("inAttackRange", inAttackRange);
+    r.Field("attacking", attacking);
+    r.Field("idling", idling);
+    r.Field("wallTouch", wallTouch);
+    r.Field("cooldownTime", cooldownTime);
+    r.Field("walkTime", walkTime);
+    r.Field("flipIdleTime", flipIdleTime);
+    r.Operation("Attack", [this] { Attack(); });
+}
+
+DRAUG_SCRIPT(DraugController);
+
+}  // namespace draug::game

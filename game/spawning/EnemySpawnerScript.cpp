@@ -1,0 +1,144 @@
+#include "spawning/EnemySpawnerScript.h"
+
+#include "content/Content.h"
+#include "core/Random.h"
+#include "core/ScriptRegistry.h"
+#include "core/World.h"
+#include "presentation/SongManager.h"
+#include "progression/LevelManagerScript.h"
+
+namespace draug::game {
+
+namespace {
+constexpr float kDraugY = -2.6f;
+constexpr float kWitchPortalY = -3.0f;
+constexpr float kPlayerClearance = 4.0f;
+
+// The spawner needs these entities for the whole battle; without one a spawn is a fault.
+Entity& Named(World& world, const char* name) { return *Ref<Entity>(world.FindEntity(name)); }
+}  // namespace
+
+void EnemySpawnerScript::OnBegin() {
+    levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
+    songManager = GetWorld().FindScript<SongManager>();
+    draugSpawningCo = Start(SpawnDraug());
+    witchSpawningCo = Start(SpawnWitch());
+}
+
+void EnemySpawnerScript::OnFrame() { enemyCount = draugCounter + witchCounter; }
+
+Entity* EnemySpawnerScript::SpawnInArena(const TemplateRef& prefab, float y) {
+    World& world = GetWorld();
+    const Vec3 player = Named(world, "Player").Position();
+    const Vec3 left = Named(world, "EnemyLeftSpawnLimit").Position();
+    const Vec3 right = Named(world, "EnemyRightSpawnLimit").Position();
+    float x = Random::Range(left.x, right.x);
+    if (Distance({x, y, 0}, player) < kPlayerClearance) {
+        if (Distance(player, left) < Distance(player, right)) x += kPlayerClearance;
+        else x -= kPlayerClearance;
+    }
+    Entity* enemy = world.Content()->Instantiate(world, prefab);
+    if (enemy) enemy->SetPosition({x, y, 0});
+    return enemy;
+}
+
+Sequence EnemySpawnerScript::SpawnDraug() {
+    draugsSpawning = true;
+    for (;;) {
+        if (draugCounter >= draugLimit) {
+            draugsSpawning = false;
+            co_return;
+        }
+        draugCounter += 1;
+        SpawnInArena(draugPrefab, kDraugY);
+        draugSpawnTime = Random::Range(draugSapawnTimeMin, draugSpawnTimeMax);
+        co_await Wait(draugSpawnTime);
+    }
+}
+
+Sequence EnemySpawnerScript::SpawnWitch() {
+    witchesSpawning = true;
+    witchSpawnTime = Random::Range(witchSapawnTimeMin, witchSpawnTimeMax);
+    co_await Wait(witchSpawnTime);
+    for (;;) {
+        if (witchCounter >= witchLimit) {
+            witchesSpawning = false;
+            co_return;
+        }
+        witchCounter += 1;
+        SpawnInArena(witchSpawnPortalPrefab, kWitchPortalY);
+        witchSpawnTime = Random::Range(witchSapawnTimeMin, witchSpawnTimeMax);
+        co_await Wait(witchSpawnTime);
+    }
+}
+
+Sequence EnemySpawnerScript::SpawnCrow() {
+    if (crowLimit != 1 || crowCounter != 0) co_return;
+    crowCounter = 1;
+    co_await Wait(Random::Range(4, 10));
+    GetWorld().Content()->Instantiate(GetWorld(), crowPrefab);
+}
+
+void EnemySpawnerScript::EnemyDestroyed(const std::string& enemy) {
+    killCounter += 1;
+    if (killCounter >= bossLevelTrigger) {
+        bossFightStarting = true;
+        draugSpawningCo.Stop();
+        witchSpawningCo.Stop();
+        draugsSpawning = false;
+        witchesSpawning = false;
+    }
+    if (enemy == "EnemyDraug(Clone)") {
+        draugCounter -= 1;
+        if (!draugsSpawning && !bossFightStarting) draugSpawningCo = Start(SpawnDraug());
+    } else if (enemy == "EnemyWitch(Clone)") {
+        witchCounter -= 1;
+        if (!witchesSpawning && !bossFightStarting) witchSpawningCo = Start(SpawnWitch());
+    } else if (enemy == "EnemyCrow(Clone)") {
+        crowCounter = 0;
+        if (!bossFightStarting) Start(SpawnCrow());
+    }
+}
+
+void EnemySpawnerScript::Reflect(Reflector& r) {
+    r.Field("draugPrefab", draugPrefab);
+    r.Field("witchSpawnPortalPrefab", witchSpawnPortalPrefab);
+    r.Field("peikkoBoss", peikkoBoss);
+    r.Field("draugBoss", draugBoss);
+    r.Field("fallenGodBoss", fallenGodBoss);
+    r.Field("crowPrefab", crowPrefab);
+    r.Field("godSpawnEffect", godSpawnEffect);
+    r.Field("draugSapawnTimeMin", draugSapawnTimeMin);
+    r.Field("draugSpawnTimeMax", draugSpawnTimeMax);
+    r.Field("witchSapawnTimeMin", witchSapawnTimeMin);
+    r.Field("witchSpawnTimeMax", witchSpawnTimeMax);
+    r.Field("bossLevelTriggerMultiplier", bossLevelTriggerMultiplier);
+    r.Field("draugSpawnTime", draugSpawnTime);
+    r.Field("witchSpawnTime", witchSpawnTime);
+    r.Field("draugLimit", draugLimit);
+    r.Field("witchLimit", witchLimit);
+    r.Field("bossLevelTrigger", bossLevelTrigger);
+    r.Field("crowLimit", crowLimit);
+    r.Field("killCounter", killCounter);
+    r.Field("draugCounter", draugCounter);
+    r.Field("witchCounter", witchCounter);
+    r.Field("crowCounter", crowCounter);
+    r.Field("enemyCount", enemyCount);
+    r.Field("waveCount", waveCount);
+    r.Field("bossLevel", bossLevel);
+    r.Field("draugsSpawning", draugsSpawning);
+    r.Field("witchesSpawning", witchesSpawning);
+    r.Field("bossFightStarting", bossFightStarting);
+    r.Field("bossFightStarted", bossFightStarted);
+    // Handles are shown in --dump as whether their sequence runs; they are not design-time values.
+    bool draugSpawningRuns = draugSpawningCo.IsRunning();
+    bool witchSpawningRuns = witchSpawningCo.IsRunning();
+    r.Field("draugSpawningCo", draugSpawningRuns);
+    r.Field("witchSpawningCo", witchSpawningRuns);
+    r.Field("levelManagerScript", levelManagerScript);
+    r.Field("songManager", songManager);
+}
+
+DRAUG_SCRIPT(EnemySpawnerScript);
+
+}  // namespace draug::game
