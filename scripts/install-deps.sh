@@ -8,7 +8,7 @@ PKGS=(
   libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick python3
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
