@@ -69,23 +69,19 @@ int GameManagerScript::RaisedPrice(int price) {
     return static_cast<int>(raised);
 }
 
-void GameManagerScript::UpdateMaxHealth(int value) {
-    int price = healthPrice;
-    maxHealth += value;
-    removeMoney(price);
-    Store(kMaxHealth, maxHealth);
-    healthPrice = RaisedPrice(price);
-    Store(kHealthPrice, healthPrice);
-    RefreshShop();
-}
+void GameManagerScript::UpdateMaxHealth(int value) { BuyUpgrade(maxHealth, healthPrice, kMaxHealth, kHealthPrice, value); }
 
-void GameManagerScript::UpdateMaxDamage(int value) {
-    int price = attackPrice;
-    maxDamage += value;
-    removeMoney(price);
-    Store(kMaxDamage, maxDamage);
-    attackPrice = RaisedPrice(price);
-    Store(kAttackPrice, attackPrice);
+void GameManagerScript::UpdateMaxDamage(int value) { BuyUpgrade(maxDamage, attackPrice, kMaxDamage, kAttackPrice, value); }
+
+// One purchase: the statistic grows, the old price is paid, the price rises by 30 %, each
+// value stored as it changes, then the shop window shows the new figures.
+void GameManagerScript::BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value) {
+    int paid = price;
+    stat += value;
+    removeMoney(paid);
+    Store(statKey, stat);
+    price = RaisedPrice(paid);
+    Store(priceKey, price);
     RefreshShop();
 }
 

@@ -36,6 +36,7 @@ private:
     void removeMoney(int value);
     void Store(const char* key, int value);
     void RefreshShop();
+    void BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value);
 };
 
 }  // namespace draug::game

@@ -477,8 +477,9 @@ void PhysicsWorld::DispatchEvents() {
     dispatching_ = false;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
-    BuildPending();
+namespace {
+// Every fixture whose box overlaps the box, in no useful order.
+std::vector<b2Fixture*> FixturesInBox(b2World& world, Vec2 lower, Vec2 upper) {
     struct Query : b2QueryCallback {
         std::vector<b2Fixture*> found;
         bool ReportFixture(b2Fixture* f) override {
@@ -487,15 +488,26 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
         }
     } q;
     b2AABB box;
-    box.lowerBound.Set(center.x - radius, center.y - radius);
-    box.upperBound.Set(center.x + radius, center.y + radius);
-    world_->QueryAABB(&q, box);
+    box.lowerBound.Set(lower.x, lower.y);
+    box.upperBound.Set(upper.x, upper.y);
+    world.QueryAABB(&q, box);
+    return std::move(q.found);
+}
+
+// Box2D's tree order depends on history; creation order is stable for a given run.
+void SortByCreation(std::vector<Collider*>& v) {
+    std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
+    BuildPending();
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
     at.Set(ToB2(center), 0);
     std::vector<Collider*> out;
-    for (b2Fixture* f : q.found) {
+    for (b2Fixture* f : FixturesInBox(*world_, {center.x - radius, center.y - radius}, {center.x + radius, center.y + radius})) {
         Collider* c = ColliderOf(f);
         if (!c || !c->enabled_ || !mask.Has(c->GetEntity().Layer())) continue;
         bool hit = false;
@@ -503,30 +515,18 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
             hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
         if (hit) out.push_back(c);
     }
-    // Box2D's tree order depends on history; creation order is stable for a given run.
-    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+    SortByCreation(out);
     return out;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
     BuildPending();
-    struct Query : b2QueryCallback {
-        std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
-            return true;
-        }
-    } q;
-    b2AABB box;
-    box.lowerBound.Set(point.x - 0.001f, point.y - 0.001f);
-    box.upperBound.Set(point.x + 0.001f, point.y + 0.001f);
-    world_->QueryAABB(&q, box);
     std::vector<Collider*> out;
-    for (b2Fixture* f : q.found) {
+    for (b2Fixture* f : FixturesInBox(*world_, {point.x - 0.001f, point.y - 0.001f}, {point.x + 0.001f, point.y + 0.001f})) {
         Collider* c = ColliderOf(f);
         if (c && c->enabled_ && mask.Has(c->GetEntity().Layer()) && f->TestPoint(ToB2(point))) out.push_back(c);
     }
-    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->Serial() < b->Serial(); });
+    SortByCreation(out);
     return out;
 }
 
