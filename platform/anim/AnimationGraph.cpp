@@ -154,19 +154,29 @@ std::shared_ptr<G> ReadGraph(const std::string& name, const json& j, std::string
         for (size_t i = 0; i < es->size(); ++i) {
             const json& ej = (*es)[i];
             std::string path = jf::Index("events", i);
-            jf::Keys(ej, {"state", "frame", "call", "comment"}, path);
+            jf::Keys(ej, {"state", "frame", "call", "activate", "deactivate", "comment"}, path);
             G::Event e;
             e.state = StateRef(*g, ej, "state", path);
             e.frame = jf::Int(ej, "frame", path);
             int n = static_cast<int>(g->states[e.state].frames.size());
             if (e.frame < 0 || e.frame >= n)
                 jf::Fail(jf::Join(path, "frame"), "state '" + g->states[e.state].name + "' has frames 0 to " + std::to_string(n - 1));
-            e.call = jf::Str(ej, "call", path);
-            size_t dot = e.call.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == e.call.size() || e.call.find('.', dot + 1) != std::string::npos)
-                jf::Fail(jf::Join(path, "call"), "expected \"Class.Operation\", got '" + e.call + "'");
-            e.className = e.call.substr(0, dot);
-            e.operation = e.call.substr(dot + 1);
+            int kinds = static_cast<int>(ej.contains("call")) + static_cast<int>(ej.contains("activate")) +
+                        static_cast<int>(ej.contains("deactivate"));
+            if (kinds != 1) jf::Fail(path, "an event has exactly one of \"call\", \"activate\" or \"deactivate\"");
+            if (!ej.contains("call")) {
+                e.activate = ej.contains("activate");
+                const char* key = e.activate ? "activate" : "deactivate";
+                e.child = jf::Str(ej, key, path);
+                if (e.child.empty()) jf::Fail(jf::Join(path, key), "expected the path of a child entity");
+            } else {
+                e.call = jf::Str(ej, "call", path);
+                size_t dot = e.call.find('.');
+                if (dot == std::string::npos || dot == 0 || dot + 1 == e.call.size() || e.call.find('.', dot + 1) != std::string::npos)
+                    jf::Fail(jf::Join(path, "call"), "expected \"Class.Operation\", got '" + e.call + "'");
+                e.className = e.call.substr(0, dot);
+                e.operation = e.call.substr(dot + 1);
+            }
             g->states[e.state].events.push_back(static_cast<int>(g->events.size()));
             g->events.push_back(std::move(e));
         }

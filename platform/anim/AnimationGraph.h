@@ -44,8 +44,10 @@ struct AnimationGraph {
     struct Event {
         int state = -1;
         int frame = 0;
-        std::string call;  // "Class.Operation"
+        std::string call;  // "Class.Operation", or empty for a switch of a child entity
         std::string className, operation;
+        std::string child;  // "activate"/"deactivate": path of a child of the animated entity
+        bool activate = false;
     };
 
     std::string name;

@@ -177,6 +177,12 @@ void RunEvents(Animator& a) {
         for (int ei : st.events) {
             const G::Event& ev = im.graph->events[ei];
             if (ev.frame != frame) continue;
+            if (!ev.child.empty()) {
+                // Content decides when a part of the character is on: a blade's damage area
+                // during the frames of a swing, for example.
+                if (Entity* child = e.FindChild(ev.child)) child->SetActive(ev.activate);
+                continue;
+            }
             Script* s = e.GetScriptByName(ev.className);
             if (!s || !s->IsLive()) continue;
             Ref<Animator> self = &a;
@@ -292,6 +298,14 @@ void LoadAnimator(Entity& e, const json& j, LoadContext& ctx) {
         for (size_t i = 0; i < g->events.size(); ++i) {
             const G::Event& ev = g->events[i];
             std::string problem;
+            if (!ev.child.empty()) {
+                if (!entity->FindChild(ev.child)) problem = "no child entity '" + ev.child + "'";
+                if (!problem.empty())
+                    throw ContentError(file + ": entity '" + entity->Path() + "': animator graph '" + g->name + "': " + g->file +
+                                       ": field 'events[" + std::to_string(i) + "]." + (ev.activate ? "activate" : "deactivate") +
+                                       "': " + problem);
+                continue;
+            }
             Script* s = entity->GetScriptByName(ev.className);
             if (!s) problem = "no script " + ev.className + " on this entity";
             else if (!HasOperation(*s, ev.operation)) problem = "script " + ev.className + " has no operation '" + ev.operation + "'";

@@ -51,12 +51,16 @@ protected:
     }
     // An entity showing the graph, with the scripts its events call.
     std::string EntityFor(const AnimationGraph& g) {
-        std::set<std::string> classes;
-        for (auto& e : g.events) classes.insert(e.className);
-        std::string scripts;
+        std::set<std::string> classes, children;
+        for (auto& e : g.events) {
+            if (!e.child.empty()) children.insert(e.child);
+            else classes.insert(e.className);
+        }
+        std::string scripts, kids;
         for (auto& c : classes) scripts += std::string(scripts.empty() ? "" : ", ") + R"({"class": ")" + c + R"("})";
+        for (auto& c : children) kids += std::string(kids.empty() ? "" : ", ") + R"({"name": ")" + c + R"("})";
         return R"({"name": "E", "sprite": {"sheet": ")" + g.sheet + R"("}, "animator": {"graph": ")" + g.name +
-               R"("}, "scripts": [)" + scripts + "]}";
+               R"("}, "scripts": [)" + scripts + R"(], "children": [)" + kids + "]}";
     }
     Animator* Load(const std::string& graph) {
         auto g = LoadAnimationGraph(box.content, graph);
@@ -128,7 +132,8 @@ TEST_F(GameGraphs, HaveTheNamesTheGameUses) {
             EXPECT_EQ(g->params[i].kind, kind) << "parameter " << p;
         }
         std::set<std::string> calls;
-        for (auto& e : g->events) calls.insert(e.call);
+        for (auto& e : g->events)
+            if (!e.call.empty()) calls.insert(e.call);
         EXPECT_EQ(calls, std::set<std::string>(n.calls.begin(), n.calls.end()));
     }
 }

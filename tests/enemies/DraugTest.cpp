@@ -68,7 +68,7 @@ TEST(Draug, ArrivesThenPatrolsIdleTurnWalk) {
     EXPECT_NEAR(d->Position().x, x, 0.01f);
 }
 
-TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerEntry) {
+TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerSwing) {
     Arena a;
     a.MovePlayer(1.2f);  // in front of a fresh draug, inside its reach
     Entity* d = a.Draug(0);
@@ -77,22 +77,25 @@ TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerEntry) {
     EXPECT_TRUE(c->inAttackRange);
     EXPECT_TRUE(c->attacking) << "a swing starts while the draug is still arriving";
     EXPECT_EQ(Swings(a), 1);
-    EXPECT_EQ(a.status->currentHealth, 90);
+    EXPECT_EQ(a.status->currentHealth, 100) << "the blade is not out yet";
+    a.Run(0.6);
+    EXPECT_EQ(a.status->currentHealth, 90) << "the swing's blade frames hurt";
 
-    a.Run(2.5);
+    a.Run(1.9);
     EXPECT_EQ(Swings(a), 2) << "the player stayed: another swing at the cooldown's end";
     a.Run(2.5);
     EXPECT_EQ(Swings(a), 3);
-    EXPECT_EQ(a.status->currentHealth, 90) << "standing in the blade's reach hurts once";
+    a.Run(0.3);
+    EXPECT_EQ(a.status->currentHealth, 70) << "every swing that reaches the player hurts once";
     EXPECT_EQ(d->LocalScale().x, 1);
 
     a.MovePlayer(-1.2f);  // behind the draug: out of its zones
-    a.Run(2.6);
+    a.Run(2.9);
     // The cooldown ended without the player in range: the draug turned toward -x, its zones
     // came over the player, and it swung again facing the player.
     EXPECT_EQ(Swings(a), 4);
     EXPECT_EQ(d->LocalScale().x, -1);
-    EXPECT_EQ(a.status->currentHealth, 80) << "the blade's reach came over the player anew";
+    EXPECT_EQ(a.status->currentHealth, 60) << "the swing toward the player hurts";
     EXPECT_EQ(a.Errors(), 0);
 }
 
