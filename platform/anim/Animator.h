@@ -36,7 +36,9 @@
 // other Play restarts the state. A non-looping state holds its last frame.
 // Events: when a state reaches the frame (once per pass), the operation "Class.Operation" is
 // called on the live script of that class on the same entity (Reflect's r.Operation). At load
-// the class must be a script on the entity and have that operation.
+// the class must be a script on the entity and have that operation. Instead of "call", an
+// event may say {"activate": "Child/Path"} or {"deactivate": "Child/Path"} to switch a child
+// entity of the animated one (a blade's damage area during the frames of a swing).
 // Time is game time (World::DeltaTime): it stops at timeScale 0 and slows in the hit-stop.
 #include <memory>
 #include <string>

@@ -62,6 +62,8 @@ TEST(GraphContent, ErrorsNameTheSceneTheEntityTheGraphFileAndTheField) {
         {"event class not on the entity", g, Replace(e, R"(, "scripts": [{"class": "Pinger"}])", ""),
          {"field 'events[0].call'", "'Pinger.Ping'", "no script Pinger on this entity"}},
         {"event operation missing", Replace(g, "Pinger.Ping", "Pinger.Pong"), e, {"field 'events[0].call'", "script Pinger has no operation 'Pong'"}},
+        {"switch of a missing child", Replace(g, R"("call": "Pinger.Ping")", R"("activate": "Blade")"), e, {"field 'events[0].activate'", "no child entity 'Blade'"}},
+        {"event of two kinds", Replace(g, R"("call": "Pinger.Ping")", R"("call": "Pinger.Ping", "deactivate": "Blade")"), e, {"events[0]", "exactly one of"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +192,39 @@ TEST(SpriteSheets, ASpriteSeesTheSheetReloadedAfterClear) {
     SpriteLibrary::Clear();
     ASSERT_NE(s->Sheet(), nullptr);
     EXPECT_FLOAT_EQ(s->Sheet()->pixelsPerUnit, 64);
+}
+
+}  // namespace
+}  // namespace draug::test
+
+namespace draug::test {
+namespace {
+
+// A character's part switched by its own animation: on for frames 1 to 2 of the strike, off
+// again at its end and whenever the character idles.
+TEST(GraphEvents, SwitchAChildOnAndOffOnTheirFrames) {
+    Sandbox box;
+    box.WriteGraph("g", R"({"sheet": "hero", "parameters": {"Go": "trigger"}, "default": "Idle",
+      "states": {"Idle": {"animation": "loop4"}, "Strike": {"animation": "once3"}},
+      "transitions": [{"from": "Idle", "to": "Strike", "when": [["Go"]]}, {"from": "Strike", "to": "Idle", "exitTime": 1.0}],
+      "events": [{"state": "Strike", "frame": 1, "activate": "Blade"}, {"state": "Strike", "frame": 2, "deactivate": "Blade"},
+                 {"state": "Idle", "frame": 0, "deactivate": "Blade"}]})");
+    Entity* hero = box.Load(R"({"name": "Hero", "sprite": {"sheet": "hero"}, "animator": {"graph": "g"},
+                               "children": [{"name": "Blade", "active": false}]})", "Hero");
+    ASSERT_NE(hero, nullptr);
+    Entity* blade = hero->FindChild("Blade");
+    auto* anim = hero->GetComponent<Animator>();
+    anim->SetTrigger("Go");
+    box.Frames(1);
+    EXPECT_FALSE(blade->ActiveSelf()) << "frame 0 of the strike";
+    box.Frames(1);
+    EXPECT_TRUE(blade->ActiveSelf()) << "frame 1";
+    box.Frames(1);
+    EXPECT_FALSE(blade->ActiveSelf()) << "frame 2";
+    blade->SetActive(true);  // as if a swing were cut short
+    box.Frames(3);
+    EXPECT_TRUE(anim->IsInState("Idle"));
+    EXPECT_FALSE(blade->ActiveSelf()) << "entering idle puts it away";
 }
 
 }  // namespace
