@@ -190,6 +190,13 @@ std::string FindDataDir(const AppOptions& o) {
 }
 
 int RunApp(const AppOptions& options, const char* argv0) {
+    // The game's log goes through SDL's: stderr on the desktop, logcat on Android.
+    Log::SetSink([](LogLevel level, std::string_view text) {
+        SDL_LogPriority p = level == LogLevel::Error ? SDL_LOG_PRIORITY_ERROR
+                            : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
+                                                         : SDL_LOG_PRIORITY_INFO;
+        SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%.*s", static_cast<int>(text.size()), text.data());
+    });
     std::unique_ptr<Backend> backend;
     if (options.headless) {
         backend = std::make_unique<HeadlessBackend>();
