@@ -26,6 +26,7 @@ public:
 
     AdsService& Service() { return *service_; }
     void AfterInput(World& world) override;
+    int Order() const override { return -10; }  // the video on screen takes the pointer before the UI
     void DrawOverlay(World& world, Canvas& canvas) override;
 
 private:

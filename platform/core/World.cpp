@@ -46,6 +46,11 @@ Camera* World::MainCamera() const {
     return nullptr;
 }
 
+void World::AddSystem(System* s) {
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), s, [](System* a, System* b) { return a->Order() < b->Order(); });
+    systems_.insert(at, s);
+}
+
 void World::RemoveSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
 
 // ---------------------------------------------------------------- entities and indexes

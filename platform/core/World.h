@@ -36,6 +36,9 @@ public:
     // Called by the drawing backend, on top of the world and the UI (full-screen overlays).
     virtual void DrawOverlay(World&, Canvas&) {}
     virtual void OnSceneLoaded(World&) {}
+    // Systems run in this order, lowest first (then in the order they were added): a
+    // full-screen overlay that takes the pointer must see input before the UI does.
+    virtual int Order() const { return 0; }
 };
 
 class World {
@@ -120,7 +123,7 @@ public:
     Camera* MainCamera() const;
     Vec2 ScreenSize() const { return screenSize_; }  // the logical resolution, pixels
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
-    void AddSystem(System* s) { systems_.push_back(s); }
+    void AddSystem(System* s);
     void RemoveSystem(System* s);
     const std::vector<System*>& Systems() const { return systems_; }
 

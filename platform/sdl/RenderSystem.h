@@ -60,6 +60,7 @@ public:
     RenderSystem(Canvas& canvas, std::function<void(Color)> clear);
 
     void Draw(World& world) override;
+    int Order() const override { return 100; }  // draws last, on top of what the others changed
 
     // Off while the window is in the background: nothing is drawn.
     void SetEnabled(bool on) { enabled_ = on; }
