@@ -48,7 +48,10 @@ bool DesktopAdsService::SkipPressed(World& world) {
     auto& presses = in.PendingUiPresses();
     if (std::find(presses.begin(), presses.end(), kSkipName) != presses.end()) pressed = true;
     presses.clear();
-    if (in.GetKeyDown(Key::Escape)) pressed = true;
+    if (in.GetKeyDown(Key::Escape)) {
+        pressed = true;
+        in.ConsumeKeyDown(Key::Escape);  // it skips the video; it does not also open the pause menu
+    }
     return pressed;
 }
 

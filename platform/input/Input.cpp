@@ -145,6 +145,15 @@ bool Input::GetButtonUp(const std::string& name) const {
 }
 bool Input::GetKey(Key k) const { return keys_[static_cast<int>(k)].held; }
 bool Input::GetKeyDown(Key k) const { return Down(keys_[static_cast<int>(k)], frame_); }
+void Input::ConsumeKeyDown(Key k) {
+    ButtonState& s = keys_[static_cast<int>(k)];
+    if (s.downFrame == frame_) s.downFrame = 0;
+    for (const auto& b : ButtonsOfKey(k)) {
+        auto it = buttons_.find(b);
+        if (it != buttons_.end() && it->second.downFrame == frame_) it->second.downFrame = 0;
+    }
+}
+
 bool Input::GetKeyUp(Key k) const { return Up(keys_[static_cast<int>(k)], frame_); }
 
 float Input::VirtualAxis(const std::string& name) const {

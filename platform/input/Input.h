@@ -70,6 +70,9 @@ public:
     bool GetKey(Key k) const;
     bool GetKeyDown(Key k) const;
     bool GetKeyUp(Key k) const;
+    // Takes this frame's press of a key: whoever reads it later in the frame sees none
+    // (an overlay that used the key, so the game behind it does not react as well).
+    void ConsumeKeyDown(Key k);
 
     // ---- Virtual on-screen controls
     // The on-screen stick's axis; while the stick rests at 0 the keyboard and gamepad stand
