@@ -184,6 +184,21 @@ void ReadArt(UiReader& r, std::string& sheet, std::string& frame, Color& tint) {
     if (!frame.empty() && sheet.empty()) r.Fail("frame", "a frame needs a 'sheet'");
 }
 
+
+// What an on-screen button and a virtual button share: their text and their look.
+template <class W>
+void ReadButtonFace(UiReader& r, W& w) {
+    r.String("text", w.text);
+    ReadFontSize(r, w.fontSize);
+    r.Bool("bold", w.bold);
+    r.Colour("color", w.color);
+    r.Colour("pressedColor", w.pressedColor);
+    r.Colour("textColor", w.textColor);
+    ReadArt(r, w.sheet, w.frame, w.tint);
+    r.String("pressedFrame", w.pressedFrame);
+    if (!w.pressedFrame.empty() && w.sheet.empty()) r.Fail("pressedFrame", "a frame needs a 'sheet'");
+}
+
 void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail(&e, "ui: expected an object, got " + TypeOf(j));
     if (e.GetComponent<Widget>()) ctx.Fail(&e, "ui: one widget per entity");
@@ -239,15 +254,7 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
     } else if (type == "button") {
         auto* w = e.AddComponent<Button>();
         r.Layout(*w, true);
-        r.String("text", w->text);
-        ReadFontSize(r, w->fontSize);
-        r.Bool("bold", w->bold);
-        r.Colour("color", w->color);
-        r.Colour("pressedColor", w->pressedColor);
-        r.Colour("textColor", w->textColor);
-        ReadArt(r, w->sheet, w->frame, w->tint);
-        r.String("pressedFrame", w->pressedFrame);
-        if (!w->pressedFrame.empty() && w->sheet.empty()) r.Fail("pressedFrame", "a frame needs a 'sheet'");
+        ReadButtonFace(r, *w);
         std::string clickOn = "release";
         r.String("clickOn", clickOn);
         if (clickOn == "release") w->clickOn = ClickOn::Release;
@@ -283,15 +290,7 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
         r.Layout(*w, true);
         r.String("button", w->button);
         if (w->button.empty()) r.Fail("button", "the virtual button's name is needed (\"Jump\", \"Yes\", ...)");
-        r.String("text", w->text);
-        ReadFontSize(r, w->fontSize);
-        r.Bool("bold", w->bold);
-        r.Colour("color", w->color);
-        r.Colour("pressedColor", w->pressedColor);
-        r.Colour("textColor", w->textColor);
-        ReadArt(r, w->sheet, w->frame, w->tint);
-        r.String("pressedFrame", w->pressedFrame);
-        if (!w->pressedFrame.empty() && w->sheet.empty()) r.Fail("pressedFrame", "a frame needs a 'sheet'");
+        ReadButtonFace(r, *w);
     } else {
         r.Fail("type", "expected label, panel, slider, button, stick or vbutton, got '" + type + "'");
     }
