@@ -78,6 +78,7 @@ public:
     // Starts a sequence owned by this script; its first stretch runs before Start returns.
     SequenceHandle Start(Sequence sequence);
     void StopAllSequences();
+    size_t TrackedSequenceCount() const { return sequences_.size(); }  // running or not yet forgotten
 
     // Frame time in game seconds (scaled by timeScale), and the fixed step.
     float DeltaTime() const;

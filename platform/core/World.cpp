@@ -214,7 +214,12 @@ SequenceHandle World::StartSequence(Script& owner, Sequence seq) {
     st->ownerRef = &owner;
     h.promise().state = st.get();
     sequences_.push_back(st);
-    owner.sequences_.push_back(st);
+    // Forget ended sequences now and then, so a script that starts one every frame does not
+    // collect them for the rest of the battle.
+    auto& mine = owner.sequences_;
+    if (mine.size() >= 16 && (mine.size() & (mine.size() - 1)) == 0)
+        mine.erase(std::remove_if(mine.begin(), mine.end(), [](auto& w) { return w.expired(); }), mine.end());
+    mine.push_back(st);
     st->running = true;
     ++hookDepth_;
     h.resume();

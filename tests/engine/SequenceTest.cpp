@@ -81,6 +81,17 @@ TEST(Sequences, NextFrameResumesOncePerFrame) {
     EXPECT_EQ(c->stage, 3);
 }
 
+TEST(Sequences, AScriptStartingOneEveryFrameDoesNotCollectThem) {
+    World w;
+    auto* c = w.CreateEntity("E")->AddScript<Counter>();
+    for (int i = 0; i < 5000; ++i) {
+        c->Start(c->WaitThen(0.001));
+        w.Frame(0.02f);
+    }
+    EXPECT_EQ(w.RunningSequenceCount(), 0u);
+    EXPECT_LT(c->TrackedSequenceCount(), 64u);
+}
+
 TEST(Sequences, StopByHandleFreesTheFrame) {
     World w;
     auto* c = w.CreateEntity("E")->AddScript<Counter>();
