@@ -39,7 +39,7 @@ inline constexpr float kFrame = 0.02f;
 inline constexpr float kGroundTop = -3.2f;
 
 struct Arena {
-    ContentLibrary lib{DRAUG_ENEMY_TEST_CONTENT_DIR};
+    ContentLibrary lib{DRAUG_GAME_CONTENT_DIR};
     HeadlessAudioDevice audio;
     World w;
     std::vector<std::unique_ptr<System>> systems;
@@ -51,7 +51,7 @@ struct Arena {
     PlayerStatus* status = nullptr;
 
     Arena() {
-        SpriteLibrary::SetAssetsDir(DRAUG_ENEMY_TEST_ASSETS_DIR);
+        SpriteLibrary::SetAssetsDir(DRAUG_GAME_ASSETS_DIR);
         Random::Seed(1);
         w.SetContent(&lib);
         w.SetAudio(&audio);

@@ -65,7 +65,7 @@ TEST(AdsGameId, ComesFromGameJsonAsSevenDigits) {
     LogCapture log;
     EXPECT_EQ(ReadAdsGameId(empty.dir), "");
     EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(AdsService::ValidGameId(ReadAdsGameId(DRAUG_TEST_CONTENT_DIR))) << "the game's own setting";
+    EXPECT_TRUE(AdsService::ValidGameId(ReadAdsGameId(DRAUG_GAME_CONTENT_DIR))) << "the game's own setting";
 }
 
 TEST(AdsService, CallbacksArriveOnTheNextFrameAndOnlyForLiveListeners) {

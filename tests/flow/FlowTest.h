@@ -56,7 +56,7 @@ inline void PressKey(World& w, Key k) {
 // A world over the game's content, with a recording audio device, a store and the engine's
 // systems as the game makes them.
 struct GameWorld {
-    ContentLibrary content{DRAUG_TEST_CONTENT_DIR};
+    ContentLibrary content{DRAUG_GAME_CONTENT_DIR};
     HeadlessAudioDevice audio;
     std::unique_ptr<SettingsStore> store;
     World world;

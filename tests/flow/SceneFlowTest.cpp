@@ -24,7 +24,7 @@ using game::GameManagerScript;
 using game::LevelManagerScript;
 
 std::string StartScene() {
-    std::ifstream in(std::filesystem::path(DRAUG_TEST_CONTENT_DIR) / "game.json");
+    std::ifstream in(std::filesystem::path(DRAUG_GAME_CONTENT_DIR) / "game.json");
     return nlohmann::json::parse(in).value("startScene", "");
 }
 

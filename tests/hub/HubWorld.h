@@ -33,7 +33,7 @@ struct HubContent {
         static int counter = 0;
         dir = fs::temp_directory_path() / ("draug-hub-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::create_directories(dir / "scenes");
-        for (const char* sub : {"templates", "anim"}) fs::create_directory_symlink(fs::path(DRAUG_CONTENT_DIR) / sub, dir / sub);
+        for (const char* sub : {"templates", "anim"}) fs::create_directory_symlink(fs::path(DRAUG_GAME_CONTENT_DIR) / sub, dir / sub);
         std::ofstream(dir / "scenes" / "Hub.json") << sceneText;
     }
     ~HubContent() { std::filesystem::remove_all(dir); }
@@ -62,7 +62,7 @@ struct HubWorld {
             {"name": "Player", "tag": "Player", "position": [20, -3.2], "body": {"type": "dynamic", "gravityScale": 0},
              "colliders": [{"shape": "box", "size": [0.8, 1.8], "offset": [0, 0.9]}]},
             )" + pieces + "]}") {
-        SpriteLibrary::SetAssetsDir(DRAUG_ASSETS_DIR);
+        SpriteLibrary::SetAssetsDir(DRAUG_GAME_ASSETS_DIR);
         w.SetContent(&lib);
         w.SetAudio(&audio);
         w.AddSystem(&ui);

@@ -58,8 +58,8 @@ struct PlayerWorld {
 
     PlayerWorld() : PlayerWorld(Setup{}) {}
     explicit PlayerWorld(Setup setup)
-        : lib(setup.fromTemplate ? DRAUG_CONTENT_DIR_FOR_TESTS : DRAUG_PLAYER_TEST_DATA_DIR) {
-        SpriteLibrary::SetAssetsDir(setup.fromTemplate ? DRAUG_ASSETS_DIR_FOR_TESTS : DRAUG_PLAYER_TEST_DATA_DIR);
+        : lib(setup.fromTemplate ? DRAUG_GAME_CONTENT_DIR : DRAUG_PLAYER_TEST_DATA_DIR) {
+        SpriteLibrary::SetAssetsDir(setup.fromTemplate ? DRAUG_GAME_ASSETS_DIR : DRAUG_PLAYER_TEST_DATA_DIR);
         Random::Seed(1);
         w.SetAudio(&audio);
         w.SetContent(&lib);

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        options.assetsDir = DRAUG_BUILD_ASSETS_DIR;
+        options.assetsDir = DRAUG_GAME_ASSETS_DIR;
     }
     void Start() {
         std::string error;

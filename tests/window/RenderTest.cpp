@@ -278,7 +278,7 @@ protected:
         renderer = SDL_CreateSoftwareRenderer(target);
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(renderer, 1280, 720);
-        std::string fonts = DRAUG_BUILD_ASSETS_DIR "/fonts";
+        std::string fonts = DRAUG_GAME_ASSETS_DIR "/fonts";
         if (!std::filesystem::exists(fonts + "/DejaVuSans.ttf")) fonts = "/usr/share/fonts/truetype/dejavu";
         sdl = std::make_unique<SdlCanvas>(renderer, Vec2{1280, 720}, fonts, 8);
         sdl->Clear({0, 0, 0, 1});
