@@ -185,9 +185,7 @@ void ReadArt(UiReader& r, std::string& sheet, std::string& frame, Color& tint) {
 }
 
 
-// What an on-screen button and a virtual button share: their text and their look.
-template <class W>
-void ReadButtonFace(UiReader& r, W& w) {
+void ReadButtonFace(UiReader& r, ButtonFace& w) {
     r.String("text", w.text);
     ReadFontSize(r, w.fontSize);
     r.Bool("bold", w.bold);

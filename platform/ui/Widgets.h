@@ -134,16 +134,26 @@ public:
 
 enum class ClickOn { Release, Press };
 
-class Button : public Widget {
+// What an on-screen button and a virtual button share: their text and their look, plain or
+// pressed, and whether a finger is on them now.
+class ButtonFace : public Widget {
 public:
     std::string text;
     float fontSize = 32;
     bool bold = true;
-    Color color{0.32f, 0.21f, 0.12f, 0.92f};
-    Color pressedColor{0.52f, 0.36f, 0.2f, 1};
+    Color color, pressedColor;
     Color textColor = Color::White();
     Color tint = Color::White();
     std::string sheet, frame, pressedFrame;
+    bool held = false;
+
+protected:
+    ButtonFace(Color plain, Color pressed) : color(plain), pressedColor(pressed) {}
+};
+
+class Button : public ButtonFace {
+public:
+    Button() : ButtonFace({0.32f, 0.21f, 0.12f, 0.92f}, {0.52f, 0.36f, 0.2f, 1}) {}
     ClickOn clickOn = ClickOn::Release;
     bool hasKey = false;
     Key key = Key::Enter;  // keyboard shortcut, when hasKey
@@ -157,8 +167,6 @@ public:
     // ... or run code.
     std::function<void()> onClick;
 
-    bool held = false;  // a finger is on it now
-
     // Runs the button's action now. A fault in the operation is logged, never thrown; a
     // script that is disabled, or on an inactive entity, is not called.
     void Press();
@@ -171,18 +179,10 @@ private:
 };
 
 // An on-screen button of the virtual controls: a finger on it holds the virtual button NAME.
-class VirtualButton : public Widget {
+class VirtualButton : public ButtonFace {
 public:
+    VirtualButton() : ButtonFace({1, 1, 1, 0.22f}, {1, 1, 1, 0.5f}) {}
     std::string button;
-    std::string text;
-    float fontSize = 32;
-    bool bold = true;
-    Color color{1, 1, 1, 0.22f};
-    Color pressedColor{1, 1, 1, 0.5f};
-    Color textColor = Color::White();
-    Color tint = Color::White();
-    std::string sheet, frame, pressedFrame;
-    bool held = false;
     void Draw(Canvas& canvas) override;
     const char* Kind() const override { return "vbutton"; }
 };
