@@ -23,7 +23,7 @@ void GameobjectTouchScript::OnFrame() {
     }
     if (!hit) return;
     Log::Info("I'm hitting " + hit->Name());
-    if (hit->Name() == "HighScoreBoard") hub::SetShown(highScoreBoard, true);
+    if (hit->Name() == "HighScoreBoard") SetShown(highScoreBoard, true);
 }
 
 void GameobjectTouchScript::Reflect(Reflector& r) {

@@ -40,16 +40,16 @@ void HighScoreScript::MakeList() {
 }
 
 void HighScoreScript::CloseBoard() {
-    hub::SetShown(highScoreBoard, false);
+    SetShown(highScoreBoard, false);
     highScoreBoardOpen = false;
 }
 
 void HighScoreScript::OnZoneEnter(const ZoneEvent& other) {
-    if (other.tag == "Player") hub::SetShown(exclamationMark, true);
+    if (other.tag == "Player") SetShown(exclamationMark, true);
 }
 
 void HighScoreScript::OnZoneExit(const ZoneEvent& other) {
-    if (other.tag == "Player") hub::SetShown(exclamationMark, false);
+    if (other.tag == "Player") SetShown(exclamationMark, false);
 }
 
 void HighScoreScript::Reflect(Reflector& r) {

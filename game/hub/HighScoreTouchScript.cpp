@@ -13,7 +13,7 @@ void HighScoreTouchScript::OnTapped() {
     HighScoreScript* board = highScoreScript.Get();
     if (!board) return;
     board->highScoreBoardOpen = true;
-    hub::SetShown(board->highScoreBoard, true);
+    SetShown(board->highScoreBoard, true);
 }
 
 void HighScoreTouchScript::Reflect(Reflector& r) {

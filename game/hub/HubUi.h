@@ -15,10 +15,6 @@ inline bool IsShowing(const Ref<Entity>& e) {
     return p && p->ActiveInHierarchy() && !p->IsDestroyPending();
 }
 
-inline void SetShown(const Ref<Entity>& e, bool shown) {
-    if (Entity* p = e.Get()) p->SetActive(shown);
-}
-
 inline void SetText(const Ref<Label>& label, std::string text) {
     if (Label* l = label.Get()) l->SetText(std::move(text));
 }

@@ -53,17 +53,17 @@ void ShopScript::UpgradeDamage() {
 }
 
 void ShopScript::CloseShopUI() {
-    hub::SetShown(shopUI, false);
+    SetShown(shopUI, false);
     storeWindowOpen = false;
     if (GameManagerScript* profile = gameManagerScript.Get()) hub::SetNumber(uiMoneyText, profile->currentMoney);
 }
 
 void ShopScript::OnZoneEnter(const ZoneEvent& other) {
-    if (other.tag == "Player") hub::SetShown(shopExclamationMark, true);
+    if (other.tag == "Player") SetShown(shopExclamationMark, true);
 }
 
 void ShopScript::OnZoneExit(const ZoneEvent& other) {
-    if (other.tag == "Player") hub::SetShown(shopExclamationMark, false);
+    if (other.tag == "Player") SetShown(shopExclamationMark, false);
 }
 
 void ShopScript::Reflect(Reflector& r) {

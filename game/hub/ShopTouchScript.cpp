@@ -14,7 +14,7 @@ void ShopTouchScript::OnTapped() {
     ShopScript* shop = shopScript.Get();
     if (!shop) return;
     shop->storeWindowOpen = true;
-    hub::SetShown(shop->shopUI, true);
+    SetShown(shop->shopUI, true);
     SoundManager::PlaySound("shopkeeper");
 }
 

@@ -7,10 +7,6 @@
 
 namespace draug::game {
 
-void SetShown(const Ref<Entity>& entity, bool shown) {
-    if (Entity* e = entity.Get()) e->SetActive(shown);
-}
-
 void MenuScript::OnBegin() { HideMenus(); }
 
 void MenuScript::OnFrame() {

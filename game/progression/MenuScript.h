@@ -37,7 +37,4 @@ private:
     bool menuOpen = false;
 };
 
-// Shows or hides an entity set at design time; an unset or destroyed one is left alone.
-void SetShown(const Ref<Entity>& entity, bool shown);
-
 }  // namespace draug::game

@@ -163,6 +163,12 @@ public:
 #include "core/Script.h"
 
 namespace draug {
+// Shows or hides an entity held by a reference (a panel set at design time); an unset or
+// destroyed one is left alone.
+inline void SetShown(const Ref<Entity>& entity, bool shown) {
+    if (Entity* e = entity.Get()) e->SetActive(shown);
+}
+
 template <class T>
 T* Entity::AddScript(bool enabled) {
     auto s = std::make_unique<T>();
