@@ -2,6 +2,7 @@
 
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
+#include "hub/ShopScript.h"
 #include "store/SettingsStore.h"
 
 namespace draug::game {
@@ -16,17 +17,6 @@ constexpr const char* kMaxDamage = "MaxDamage";
 constexpr const char* kHealthPrice = "HealthPrice";
 constexpr const char* kAttackPrice = "AttackPrice";
 
-// The first live script of a class known only by name (earliest created; disabled counts),
-// so that the profile needs no header of the class it calls.
-Script* FirstLiveScriptNamed(World& world, const std::string& className) {
-    Script* best = nullptr;
-    for (const auto& e : world.Entities()) {
-        if (!e->ActiveInHierarchy() || e->IsDestroyPending()) continue;
-        for (const auto& s : e->Scripts())
-            if (!s->IsRemoved() && s->ClassName() == className && (!best || s->Serial() < best->Serial())) best = s.get();
-    }
-    return best;
-}
 }  // namespace
 
 void GameManagerScript::OnCreate() {
@@ -86,7 +76,7 @@ void GameManagerScript::BuyUpgrade(int& stat, int& price, const char* statKey, c
 }
 
 void GameManagerScript::RefreshShop() {
-    if (Script* shop = FirstLiveScriptNamed(GetWorld(), "ShopScript")) InvokeOperation(*shop, "CheckValues");
+    if (ShopScript* shop = GetWorld().FindScript<ShopScript>()) shop->CheckValues();
 }
 
 void GameManagerScript::Reflect(Reflector& r) {
