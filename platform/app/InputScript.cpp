@@ -75,6 +75,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
     commands_.clear();
     frameDeltas_.clear();
     next_ = 0;
+    nextFrame_ = 0;
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -131,22 +132,17 @@ bool InputScript::Load(const std::string& path, std::string& error) {
 
 void InputScript::Apply(World& world, double realTime, int frameIndex) {
     constexpr double kEps = 1e-9;
-    while (next_ < commands_.size()) {
-        const Command& c = commands_[next_];
-        bool due = c.frame >= 0 ? c.frame <= frameIndex : c.at <= realTime + kEps;
-        if (c.frame < 0 && c.at > realTime + kEps) {
-            // A timed command later in the list can't be due before this one; but recorded
-            // frames may follow, which sort before timed ones of the same frame group.
-            due = false;
-        }
-        if (!due) break;
-        Execute(world, c);
-        ++next_;
-    }
+    // Timed commands sort first (by time), then the recorded frames' (by frame): each kind
+    // has its own cursor, so a timed command still to come never holds up a recorded frame.
+    while (next_ < commands_.size() && commands_[next_].frame < 0 && commands_[next_].at <= realTime + kEps)
+        Execute(world, commands_[next_++]);
+    while (nextFrame_ < commands_.size() && commands_[nextFrame_].frame < 0) ++nextFrame_;
+    while (nextFrame_ < commands_.size() && commands_[nextFrame_].frame <= frameIndex) Execute(world, commands_[nextFrame_++]);
 }
 
 bool InputScript::Finished(double realTime, int frameIndex) const {
-    return next_ >= commands_.size() && (frameDeltas_.empty() || frameIndex + 1 >= static_cast<int>(frameDeltas_.size()));
+    bool timedDone = next_ >= commands_.size() || commands_[next_].frame >= 0;
+    return timedDone && nextFrame_ >= commands_.size() && (frameDeltas_.empty() || frameIndex + 1 >= static_cast<int>(frameDeltas_.size()));
 }
 
 double InputScript::EndTime() const {

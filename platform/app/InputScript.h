@@ -56,7 +56,8 @@ private:
     void Execute(World& world, const Command& c);
     std::vector<Command> commands_;
     std::vector<float> frameDeltas_;
-    size_t next_ = 0;
+    size_t next_ = 0;       // next timed command
+    size_t nextFrame_ = 0;  // next command of a recorded frame
     std::string file_;
 };
 
