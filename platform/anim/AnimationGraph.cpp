@@ -47,13 +47,13 @@ G::Condition ReadCondition(const G& g, const json& c, const std::string& path) {
     if (kind == G::ParamKind::Trigger) jf::Fail(path, "trigger '" + pname + "' takes no test: write [\"" + pname + "\"]");
     if (kind == G::ParamKind::Bool) {
         if (op != "==" && op != "!=") jf::Fail(path, "bool '" + pname + "' is tested with == or !=, got '" + op + "'");
-        if (!v.is_boolean()) jf::Fail(path, "bool '" + pname + "' is compared with true or false, got " + jf::KindOf(v));
+        if (!v.is_boolean()) jf::Fail(path, "bool '" + pname + "' is compared with true or false, got " + JsonKindName(v));
         out.test = op == "==" ? G::Test::Equals : G::Test::NotEquals;
         out.value = v.get<bool>() ? 1.0f : 0.0f;
         return out;
     }
     if (op != ">" && op != "<") jf::Fail(path, "float '" + pname + "' is tested with > or <, got '" + op + "'");
-    if (!v.is_number()) jf::Fail(path, "float '" + pname + "' is compared with a number, got " + jf::KindOf(v));
+    if (!v.is_number()) jf::Fail(path, "float '" + pname + "' is compared with a number, got " + JsonKindName(v));
     out.test = op == ">" ? G::Test::Greater : G::Test::Less;
     out.value = v.get<float>();
     return out;
@@ -76,7 +76,7 @@ std::shared_ptr<G> ReadGraph(const std::string& name, const json& j, std::string
             if (k == "bool") pk = G::ParamKind::Bool;
             else if (k == "float") pk = G::ParamKind::Float;
             else if (k == "trigger") pk = G::ParamKind::Trigger;
-            else jf::Fail(path, "expected \"bool\", \"float\" or \"trigger\", got " + (kind.is_string() ? "'" + k + "'" : jf::KindOf(kind)));
+            else jf::Fail(path, "expected \"bool\", \"float\" or \"trigger\", got " + (kind.is_string() ? "'" + k + "'" : JsonKindName(kind)));
             g->params.push_back({pname, pk});
         }
     }

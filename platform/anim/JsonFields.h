@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/Content.h"
 #include "core/Math.h"
 
 namespace draug::jf {
@@ -18,15 +19,6 @@ using nlohmann::json;
 struct FieldError {
     std::string text;
 };
-
-inline std::string KindOf(const json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "a bool";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return "a string";
-    if (j.is_array()) return "a list";
-    return "an object";
-}
 
 // "states.Idle.speed" style names; `path` is where the object sits ("" at the top).
 inline std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
@@ -38,7 +30,7 @@ inline std::string Index(const std::string& path, size_t i) { return path + "[" 
 
 // The object at `path` must be an object whose keys are all in `allowed`.
 inline void Keys(const json& obj, std::initializer_list<const char*> allowed, const std::string& path) {
-    if (!obj.is_object()) Fail(path, "expected an object, got " + KindOf(obj));
+    if (!obj.is_object()) Fail(path, "expected an object, got " + JsonKindName(obj));
     for (auto& [k, v] : obj.items()) {
         bool ok = false;
         for (const char* a : allowed)
@@ -64,7 +56,7 @@ inline std::string Str(const json& obj, const char* key, const std::string& path
         if (fallback) return *fallback;
         Fail(Join(path, key), "missing");
     }
-    if (!j->is_string()) Fail(Join(path, key), "expected a string, got " + KindOf(*j));
+    if (!j->is_string()) Fail(Join(path, key), "expected a string, got " + JsonKindName(*j));
     return j->get<std::string>();
 }
 
@@ -74,7 +66,7 @@ inline float Num(const json& obj, const char* key, const std::string& path, std:
         if (fallback) return *fallback;
         Fail(Join(path, key), "missing");
     }
-    if (!j->is_number()) Fail(Join(path, key), "expected a number, got " + KindOf(*j));
+    if (!j->is_number()) Fail(Join(path, key), "expected a number, got " + JsonKindName(*j));
     return j->get<float>();
 }
 
@@ -84,7 +76,7 @@ inline int Int(const json& obj, const char* key, const std::string& path, std::o
         if (fallback) return *fallback;
         Fail(Join(path, key), "missing");
     }
-    if (!j->is_number_integer()) Fail(Join(path, key), "expected a whole number, got " + KindOf(*j));
+    if (!j->is_number_integer()) Fail(Join(path, key), "expected a whole number, got " + JsonKindName(*j));
     return j->get<int>();
 }
 
@@ -94,7 +86,7 @@ inline bool Bool(const json& obj, const char* key, const std::string& path, std:
         if (fallback) return *fallback;
         Fail(Join(path, key), "missing");
     }
-    if (!j->is_boolean()) Fail(Join(path, key), "expected true or false, got " + KindOf(*j));
+    if (!j->is_boolean()) Fail(Join(path, key), "expected true or false, got " + JsonKindName(*j));
     return j->get<bool>();
 }
 
@@ -103,7 +95,7 @@ inline std::vector<float> Numbers(const json& j, size_t min, size_t max, const s
         Fail(field, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
     std::vector<float> out;
     for (auto& x : j) {
-        if (!x.is_number()) Fail(field, "expected numbers in the list, got " + KindOf(x));
+        if (!x.is_number()) Fail(field, "expected numbers in the list, got " + JsonKindName(x));
         out.push_back(x.get<float>());
     }
     return out;

@@ -25,15 +25,6 @@ PartRegistry& Parts() {
     return r;
 }
 
-std::string TypeNameOf(const json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "a bool";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return "a string";
-    if (j.is_array()) return "a list";
-    return "an object";
-}
-
 // Reads script fields from JSON; every key must be consumed by a declared field.
 class LoadReflector : public Reflector {
 public:
@@ -129,7 +120,7 @@ private:
     std::string Where(const char* n) const { return "script " + script_.ClassName() + " field '" + n + "'"; }
     [[noreturn]] void Fail(const char* n, const std::string& what) { ctx_.Fail(&script_.GetEntity(), Where(n) + ": " + what); }
     [[noreturn]] void Bad(const char* n, const char* expected, const json& got) {
-        Fail(n, std::string("expected ") + expected + ", got " + TypeNameOf(got));
+        Fail(n, std::string("expected ") + expected + ", got " + JsonKindName(got));
     }
     std::vector<float> Numbers(const char* n, const json& j, size_t min, size_t max) {
         if (!j.is_array() || j.size() < min || j.size() > max) Fail(n, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
@@ -214,7 +205,7 @@ Vec3 ReadVec3(const json& j, const LoadContext& ctx, const Entity* e, const std:
 
 // Checks that every key of an object is one of the allowed ones.
 void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const LoadContext& ctx, const Entity* e, const std::string& what) {
-    if (!j.is_object()) ctx.Fail(e, what + ": expected an object, got " + TypeNameOf(j));
+    if (!j.is_object()) ctx.Fail(e, what + ": expected an object, got " + JsonKindName(j));
     for (auto& [k, v] : j.items()) {
         bool ok = false;
         for (const char* a : allowed)
@@ -237,7 +228,7 @@ T Get(const json& j, const char* key, T fallback, const LoadContext& ctx, const 
         }
         return it->get<T>();
     } catch (...) {
-        ctx.Fail(e, what + " field '" + key + "': wrong type (" + TypeNameOf(*it) + ")");
+        ctx.Fail(e, what + " field '" + key + "': wrong type (" + JsonKindName(*it) + ")");
     }
 }
 
@@ -316,6 +307,15 @@ const std::set<std::string> kEntityKeys = {"name", "tag", "layer", "active", "po
                                            "keepAcrossScenes", "scripts", "children", "template", "comment"};
 
 }  // namespace
+
+std::string JsonKindName(const json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a bool";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "a list";
+    return "an object";
+}
 
 // ------------------------------------------------------------------ operations
 
@@ -416,7 +416,7 @@ const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::strin
 }
 
 Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent, LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail(parent, "an entity must be an object, got " + TypeNameOf(j));
+    if (!j.is_object()) ctx.Fail(parent, "an entity must be an object, got " + JsonKindName(j));
     if (j.contains("template")) {
         if (!j["template"].is_string()) ctx.Fail(parent, "field 'template': expected a template name");
         std::string tname = j["template"].get<std::string>();

@@ -126,6 +126,10 @@ private:
     std::vector<PendingScripts> pendingScripts_;
 };
 
+// What a JSON value is, for messages: "a number", "a list", ... (content errors say what
+// they expected and what they got).
+std::string JsonKindName(const nlohmann::json& j);
+
 // For --dump and tests: every entity, its transform, active flag, parts and scripts with fields.
 nlohmann::json DumpWorld(const World& world);
 nlohmann::json DumpScript(Script& s);

@@ -75,11 +75,11 @@ std::unique_ptr<SpriteSheet> ReadSheet(const std::string& name, const fs::path& 
     if (!(sheet->pixelsPerUnit > 0)) jf::Fail("pixelsPerUnit", "must be greater than 0");
 
     const json& frames = jf::Need(j, "frames", "");
-    if (!frames.is_object()) jf::Fail("frames", "expected an object, got " + jf::KindOf(frames));
+    if (!frames.is_object()) jf::Fail("frames", "expected an object, got " + JsonKindName(frames));
     for (auto& [fname, fj] : frames.items()) sheet->frames[fname] = ReadFrame(fj, jf::Join("frames", fname));
 
     if (const json* anims = jf::Find(j, "animations")) {
-        if (!anims->is_object()) jf::Fail("animations", "expected an object, got " + jf::KindOf(*anims));
+        if (!anims->is_object()) jf::Fail("animations", "expected an object, got " + JsonKindName(*anims));
         for (auto& [aname, aj] : anims->items()) {
             std::string path = jf::Join("animations", aname);
             jf::Keys(aj, {"frames", "fps", "loop"}, path);

@@ -13,15 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string TypeOf(const json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "a bool";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return "a string";
-    if (j.is_array()) return "a list";
-    return "an object";
-}
-
 // Reads one "ui" object, marking the keys it uses so that leftovers can be reported.
 class UiReader {
 public:
@@ -39,26 +30,26 @@ public:
 
     void Number(const char* key, float& out, float min = -1e9f) {
         if (const json* v = Take(key)) {
-            if (!v->is_number()) Fail(key, "expected a number, got " + TypeOf(*v));
+            if (!v->is_number()) Fail(key, "expected a number, got " + JsonKindName(*v));
             out = v->get<float>();
             if (out < min) Fail(key, "must be at least " + std::to_string(min));
         }
     }
     void Integer(const char* key, int& out) {
         if (const json* v = Take(key)) {
-            if (!v->is_number_integer()) Fail(key, "expected a whole number, got " + TypeOf(*v));
+            if (!v->is_number_integer()) Fail(key, "expected a whole number, got " + JsonKindName(*v));
             out = v->get<int>();
         }
     }
     void Bool(const char* key, bool& out) {
         if (const json* v = Take(key)) {
-            if (!v->is_boolean()) Fail(key, "expected true or false, got " + TypeOf(*v));
+            if (!v->is_boolean()) Fail(key, "expected true or false, got " + JsonKindName(*v));
             out = v->get<bool>();
         }
     }
     void String(const char* key, std::string& out) {
         if (const json* v = Take(key)) {
-            if (!v->is_string()) Fail(key, "expected a string, got " + TypeOf(*v));
+            if (!v->is_string()) Fail(key, "expected a string, got " + JsonKindName(*v));
             out = v->get<std::string>();
         }
     }
@@ -134,7 +125,7 @@ void ReadFontSize(UiReader& r, float& size) {
 
 void ReadOnClick(Entity& e, Button& b, const json& j, LoadContext& ctx) {
     auto fail = [&](const std::string& what) { ctx.Fail(&e, "ui field 'onClick': " + what); };
-    if (!j.is_object()) fail("expected an object, got " + TypeOf(j));
+    if (!j.is_object()) fail("expected an object, got " + JsonKindName(j));
     auto str = [&](const char* k) {
         auto it = j.find(k);
         if (it == j.end()) fail("missing '" + std::string(k) + "'");
@@ -198,7 +189,7 @@ void ReadButtonFace(UiReader& r, ButtonFace& w) {
 }
 
 void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
-    if (!j.is_object()) ctx.Fail(&e, "ui: expected an object, got " + TypeOf(j));
+    if (!j.is_object()) ctx.Fail(&e, "ui: expected an object, got " + JsonKindName(j));
     if (e.GetComponent<Widget>()) ctx.Fail(&e, "ui: one widget per entity");
     auto typeIt = j.find("type");
     if (typeIt == j.end() || !typeIt->is_string()) ctx.Fail(&e, "ui field 'type': expected label, panel, slider, button, stick or vbutton");
