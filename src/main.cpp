@@ -1,19 +1,29 @@
 // draugheim: the game's executable.
+#include <exception>
 #include <iostream>
 
 #include "app/App.h"
 
 int main(int argc, char** argv) {
-    draug::AppOptions options;
-    std::string error;
-    bool help = false;
-    if (!draug::ParseOptions(argc, argv, options, error, help)) {
-        std::cerr << "draugheim: " << error << "\n";
-        return 2;
+    // The last guard: whatever still escapes the game becomes one line and a failed exit,
+    // never an abort. Loaders and parsers turn their own faults into clear errors first.
+    try {
+        draug::AppOptions options;
+        std::string error;
+        bool help = false;
+        if (!draug::ParseOptions(argc, argv, options, error, help)) {
+            std::cerr << "draugheim: " << error << "\n";
+            return 2;
+        }
+        if (help) {
+            std::cout << draug::HelpText();
+            return 0;
+        }
+        return draug::RunApp(options, argv[0]);
+    } catch (const std::exception& e) {
+        std::cerr << "draugheim: ERROR: stopped by an unexpected fault: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "draugheim: ERROR: stopped by an unexpected fault\n";
     }
-    if (help) {
-        std::cout << draug::HelpText();
-        return 0;
-    }
-    return draug::RunApp(options, argv[0]);
+    return 3;
 }

@@ -54,8 +54,8 @@ G::Condition ReadCondition(const G& g, const json& c, const std::string& path) {
     }
     if (op != ">" && op != "<") jf::Fail(path, "float '" + pname + "' is tested with > or <, got '" + op + "'");
     if (!v.is_number()) jf::Fail(path, "float '" + pname + "' is compared with a number, got " + JsonKindName(v));
+    if (auto e = JsonToFloat(v, out.value); !e.empty()) jf::Fail(path, e);
     out.test = op == ">" ? G::Test::Greater : G::Test::Less;
-    out.value = v.get<float>();
     return out;
 }
 
@@ -205,20 +205,15 @@ std::shared_ptr<const AnimationGraph> LoadAnimationGraph(const fs::path& content
     fs::path file = contentDir / "anim" / (name + ".json");
     std::string key = file.lexically_normal().string();
     if (auto it = Cache().find(key); it != Cache().end()) return it->second;
-    std::ifstream in(file);
-    if (!in) throw ContentError(shown + ": cannot be read (missing file?)");
-    json j;
-    try {
-        j = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw ContentError(shown + ": bad JSON: " + e.what());
-    }
+    json j = ReadContentJson(file, shown);
     try {
         auto g = ReadGraph(name, j, shown);
         Cache()[key] = g;
         return g;
     } catch (const jf::FieldError& e) {
         throw ContentError(shown + ": " + e.text);
+    } catch (const json::exception& e) {
+        throw ContentError(shown + ": " + e.what());
     }
 }
 

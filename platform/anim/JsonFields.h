@@ -66,8 +66,9 @@ inline float Num(const json& obj, const char* key, const std::string& path, std:
         if (fallback) return *fallback;
         Fail(Join(path, key), "missing");
     }
-    if (!j->is_number()) Fail(Join(path, key), "expected a number, got " + JsonKindName(*j));
-    return j->get<float>();
+    float f = 0;
+    if (auto e = JsonToFloat(*j, f); !e.empty()) Fail(Join(path, key), e);
+    return f;
 }
 
 inline int Int(const json& obj, const char* key, const std::string& path, std::optional<int> fallback = {}) {
@@ -76,8 +77,9 @@ inline int Int(const json& obj, const char* key, const std::string& path, std::o
         if (fallback) return *fallback;
         Fail(Join(path, key), "missing");
     }
-    if (!j->is_number_integer()) Fail(Join(path, key), "expected a whole number, got " + JsonKindName(*j));
-    return j->get<int>();
+    int i = 0;
+    if (auto e = JsonToInt(*j, i); !e.empty()) Fail(Join(path, key), e);
+    return i;
 }
 
 inline bool Bool(const json& obj, const char* key, const std::string& path, std::optional<bool> fallback = {}) {
@@ -95,8 +97,9 @@ inline std::vector<float> Numbers(const json& j, size_t min, size_t max, const s
         Fail(field, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
     std::vector<float> out;
     for (auto& x : j) {
-        if (!x.is_number()) Fail(field, "expected numbers in the list, got " + JsonKindName(x));
-        out.push_back(x.get<float>());
+        float f = 0;
+        if (auto e = JsonToFloat(x, f); !e.empty()) Fail(field, "in the list: " + e);
+        out.push_back(f);
     }
     return out;
 }
@@ -122,7 +125,11 @@ struct Span {
 inline Span SpanOf(const json& obj, const char* key, const std::string& path, Span fallback) {
     const json* j = Find(obj, key);
     if (!j) return fallback;
-    if (j->is_number()) return {j->get<float>(), j->get<float>()};
+    if (j->is_number()) {
+        float f = 0;
+        if (auto e = JsonToFloat(*j, f); !e.empty()) Fail(Join(path, key), e);
+        return {f, f};
+    }
     auto f = Numbers(*j, 2, 2, Join(path, key));
     if (f[0] > f[1]) Fail(Join(path, key), "the first number (the least) is greater than the second");
     return {f[0], f[1]};

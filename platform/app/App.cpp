@@ -11,6 +11,7 @@
 #include "app/InputScript.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
+#include "core/Numbers.h"
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -52,16 +53,6 @@ private:
     HeadlessAudioDevice audio_;
 };
 
-bool ParseNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-
 fs::path ExeDir(const char* argv0) {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
@@ -79,6 +70,32 @@ std::string FindDir(const std::string& option, const char* env, const char* argv
 }
 
 }  // namespace
+
+bool ReadStartScene(const std::string& contentDir, std::string& scene, std::string& error) {
+    scene = "StartMenu";
+    fs::path file = fs::path(contentDir) / "game.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return true;  // no settings: the default start
+    nlohmann::json game;
+    try {
+        game = ReadContentJson(file, "content/game.json");
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+    if (!game.is_object()) {
+        error = "content/game.json: expected an object, got " + JsonKindName(game);
+        return false;
+    }
+    if (auto it = game.find("startScene"); it != game.end()) {
+        if (!it->is_string()) {
+            error = "content/game.json: field 'startScene': expected a scene name, got " + JsonKindName(*it);
+            return false;
+        }
+        scene = it->get<std::string>();
+    }
+    return true;
+}
 
 std::string HelpText() {
     return R"(draugheim - a Viking side-scrolling action game
@@ -125,35 +142,46 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--input") { if (!value(o.inputFile)) return false; }
         else if (a == "--record") { if (!value(o.recordFile)) return false; }
-        else if (a == "--dump-file") { if (!value(o.dumpFile)) return false; o.dump = true; }
+        else if (a == "--dump-file") {
+            if (!value(o.dumpFile)) return false;
+            o.dump = true;
+            // Found out now, not after a whole run whose dump then goes nowhere.
+            fs::path folder = fs::path(o.dumpFile).parent_path();
+            std::error_code ec;
+            if (!folder.empty() && !fs::is_directory(folder, ec)) {
+                error = "--dump-file: the folder '" + folder.string() + "' does not exist";
+                return false;
+            }
+        }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--content") { if (!value(o.contentDir)) return false; }
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--seconds" || a == "--screenshot-at") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, d) || d < 0) {
+            if (!ParseDouble(v, d) || d < 0) {
                 error = a + " needs a number of seconds, got '" + v + "'";
                 return false;
             }
             (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
         } else if (a == "--seed") {
             if (!value(v)) return false;
-            try {
-                size_t used = 0;
-                o.seed = std::stoull(v, &used);
-                if (used != v.size()) throw 0;
-            } catch (...) {
-                error = "--seed needs a whole number, got '" + v + "'";
+            if (!ParseUint64(v, o.seed)) {
+                error = "--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX) + ", got '" + v + "'";
                 return false;
             }
             o.seedGiven = true;
         } else if (a == "--window") {
             if (!value(v)) return false;
-            if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 160 || o.height < 90) {
-                error = "--window needs WIDTHxHEIGHT, got '" + v + "'";
+            size_t x = v.find('x');
+            int64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt64(std::string_view(v).substr(0, x), w) ||
+                !ParseInt64(std::string_view(v).substr(x + 1), h) || w < 160 || h < 90 || w > 16384 || h > 16384) {
+                error = "--window needs WIDTHxHEIGHT (160x90 to 16384x16384), got '" + v + "'";
                 return false;
             }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return false;
@@ -246,17 +274,11 @@ int RunApp(const AppOptions& options, const char* argv0) {
 
     std::string start = options.scene;
     if (start.empty()) {
-        std::ifstream in(fs::path(contentDir) / "game.json");
-        nlohmann::json game = nlohmann::json::object();
-        if (in) {
-            try {
-                game = nlohmann::json::parse(in, nullptr, true, true);
-            } catch (const std::exception& e) {
-                std::cerr << "draugheim: content/game.json: bad JSON: " << e.what() << "\n";
-                return 2;
-            }
+        std::string error;
+        if (!ReadStartScene(contentDir, start, error)) {
+            std::cerr << "draugheim: " << error << "\n";
+            return 2;
         }
-        start = game.value("startScene", "StartMenu");
     }
     if (!world.LoadSceneNow(start)) return 2;
 
@@ -293,6 +315,11 @@ int RunApp(const AppOptions& options, const char* argv0) {
         } else {
             std::ofstream f(options.dumpFile);
             f << out.dump(1) << "\n";
+            f.close();
+            if (!f) {
+                std::cerr << "draugheim: cannot write the dump to " << options.dumpFile << "\n";
+                return 1;
+            }
         }
     }
     for (auto& s : systems) world.RemoveSystem(s.get());

@@ -64,6 +64,10 @@ std::string FindContentDir(const AppOptions& o, const char* argv0);
 std::string FindAssetsDir(const AppOptions& o, const char* argv0);
 std::string FindDataDir(const AppOptions& o);
 
+// The scene to start in: content/game.json's "startScene", "StartMenu" if it names none.
+// False with the error (naming the file and the field) if the file is damaged.
+bool ReadStartScene(const std::string& contentDir, std::string& scene, std::string& error);
+
 int RunApp(const AppOptions& options, const char* argv0);
 
 }  // namespace draug

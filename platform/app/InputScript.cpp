@@ -1,9 +1,11 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <initializer_list>
 #include <sstream>
 
+#include "core/Numbers.h"
+#include "core/TextFile.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "log/Log.h"
@@ -12,14 +14,24 @@
 namespace draug {
 namespace {
 
-bool ToDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+// Every number of a command is a float in the end (positions, axes); one that a float cannot
+// hold, or that is not finite, is refused while parsing, so running never meets it.
+bool IsFloat(const std::string& s) {
+    float f;
+    return ParseFloat(s, f);
+}
+
+// "" when the words at `at` are all numbers, else `what` and the first word that is not one.
+std::string Floats(const std::vector<std::string>& w, std::initializer_list<size_t> at, const std::string& what) {
+    for (size_t i : at)
+        if (!IsFloat(w[i])) return what + ", got '" + w[i] + "' (not a finite number in float range)";
+    return "";
+}
+
+float FloatOf(const std::string& s) {
+    float f = 0;
+    ParseFloat(s, f);  // checked when parsed
+    return f;
 }
 
 // Number of words each command takes after its name, and whether its arguments check out.
@@ -27,7 +39,6 @@ std::string Check(const std::vector<std::string>& w) {
     const std::string& c = w[0];
     auto need = [&](size_t n) { return w.size() == n + 1 ? std::string() : c + " takes " + std::to_string(n) + " arguments"; };
     auto updown = [&](size_t i) { return w[i] == "down" || w[i] == "up" ? std::string() : "expected down or up, got '" + w[i] + "'"; };
-    double d;
     if (c == "key") {
         if (auto e = need(2); !e.empty()) return e;
         Key k;
@@ -40,28 +51,23 @@ std::string Check(const std::vector<std::string>& w) {
     }
     if (c == "padaxis") {
         if (auto e = need(2); !e.empty()) return e;
-        return ToDouble(w[1], d) && ToDouble(w[2], d) ? "" : "padaxis takes two numbers";
+        return Floats(w, {1, 2}, "padaxis takes two numbers");
     }
     if (c == "vaxis") {
         if (auto e = need(2); !e.empty()) return e;
-        return ToDouble(w[2], d) ? "" : "vaxis takes a name and a number";
+        return Floats(w, {2}, "vaxis takes a name and a number");
     }
     if (c == "tap" || c == "pointer") {
         if (auto e = need(3); !e.empty()) return e;
         if (w[1] != "world" && w[1] != "screen") return "expected world or screen, got '" + w[1] + "'";
-        return ToDouble(w[2], d) && ToDouble(w[3], d) ? "" : c + " takes two numbers";
+        return Floats(w, {2, 3}, c + " takes two numbers");
     }
     if (c == "finger") {
         if (auto e = need(4); !e.empty()) return e;
-        try {
-            size_t used = 0;
-            std::stoll(w[1], &used);
-            if (used != w[1].size()) throw 0;
-        } catch (...) {
-            return "finger takes a whole-number id, got '" + w[1] + "'";
-        }
+        int64_t id = 0;
+        if (!ParseInt64(w[1], id)) return "finger takes a whole-number id, got '" + w[1] + "'";
         if (w[2] != "down" && w[2] != "move" && w[2] != "up") return "expected down, move or up, got '" + w[2] + "'";
-        return ToDouble(w[3], d) && ToDouble(w[4], d) ? "" : "finger takes two numbers for its position";
+        return Floats(w, {3, 4}, "finger takes two numbers for its position");
     }
     if (c == "release") return need(0);
     if (c == "ui" || c == "scene") return need(1);
@@ -92,14 +98,14 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
         };
         if (words[0] == "frame") {
             double dt;
-            if (words.size() != 2 || !ToDouble(words[1], dt) || dt < 0 || dt > 1) return fail("frame takes a time step in seconds (0 to 1)");
+            if (words.size() != 2 || !ParseDouble(words[1], dt) || dt < 0 || dt > 1) return fail("frame takes a time step in seconds (0 to 1), got '" + (words.size() > 1 ? words[1] : "") + "'");
             frameDeltas_.push_back(static_cast<float>(dt));
             continue;
         }
         Command c;
         c.line = n;
         if (words[0] == "at") {
-            if (words.size() < 3 || !ToDouble(words[1], c.at) || c.at < 0) return fail("'at' takes a time in seconds and a command");
+            if (words.size() < 3 || !ParseDouble(words[1], c.at) || c.at < 0) return fail("'at' takes a time in seconds (a finite number, 0 or more) and a command");
             words.erase(words.begin(), words.begin() + 2);
         } else if (frameDeltas_.empty()) {
             return fail("a command needs 'at TIME' (or must follow a 'frame' line)");
@@ -120,14 +126,12 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
+    std::string text;
+    switch (ReadTextFile(path, kInputScriptLimit, text)) {
+        case ReadStatus::Ok: return Parse(text, path, error);
+        case ReadStatus::TooLarge: error = path + ": refused, " + LimitText(kInputScriptLimit); return false;
+        default: error = path + ": cannot be read"; return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
 }
 
 void InputScript::Apply(World& world, double realTime, int frameIndex) {
@@ -155,8 +159,8 @@ void InputScript::Execute(World& world, const Command& c) {
     Input& in = world.GetInput();
     const auto& w = c.words;
     auto isDown = [&](size_t i) { return w[i] == "down"; };
-    auto screenOf = [&](double x, double y, bool worldSpace) {
-        Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    auto screenOf = [&](float x, float y, bool worldSpace) {
+        Vec2 p{x, y};
         if (!worldSpace) return p;
         Camera* cam = world.MainCamera();
         return cam ? cam->WorldToScreen({p.x, p.y, 0}) : p;
@@ -168,23 +172,24 @@ void InputScript::Execute(World& world, const Command& c) {
     } else if (w[0] == "pad") {
         in.PadButtonEvent(w[1], isDown(2));
     } else if (w[0] == "padaxis") {
-        in.SetPadAxis(std::stof(w[1]), std::stof(w[2]));
+        in.SetPadAxis(std::clamp(FloatOf(w[1]), -1.0f, 1.0f), std::clamp(FloatOf(w[2]), -1.0f, 1.0f));
     } else if (w[0] == "vbutton") {
         in.VirtualButtonEvent(w[1], isDown(2));
     } else if (w[0] == "vaxis") {
-        in.SetVirtualAxis(w[1], std::stof(w[2]));
+        in.SetVirtualAxis(w[1], FloatOf(w[2]));
     } else if (w[0] == "tap") {
-        Vec2 p = screenOf(std::stod(w[2]), std::stod(w[3]), w[1] == "world");
+        Vec2 p = screenOf(FloatOf(w[2]), FloatOf(w[3]), w[1] == "world");
         in.PointerButton(p, true);
         in.PointerButton(p, false);
     } else if (w[0] == "finger") {
-        int64_t id = std::stoll(w[1]);
-        Vec2 p{std::stof(w[3]), std::stof(w[4])};
+        int64_t id = 0;
+        ParseInt64(w[1], id);
+        Vec2 p{FloatOf(w[3]), FloatOf(w[4])};
         if (w[2] == "down") in.FingerDown(id, p);
         else if (w[2] == "move") in.FingerMove(id, p);
         else in.FingerUp(id, p);
     } else if (w[0] == "pointer") {
-        in.PointerMoved(screenOf(std::stod(w[2]), std::stod(w[3]), w[1] == "world"));
+        in.PointerMoved(screenOf(FloatOf(w[2]), FloatOf(w[3]), w[1] == "world"));
     } else if (w[0] == "ui") {
         in.PressUiButton(w[1]);
     } else if (w[0] == "scene") {

@@ -1,10 +1,13 @@
 #include "content/Content.h"
 
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
 
 #include "audio/Audio.h"
+#include "core/Numbers.h"
+#include "core/TextFile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "log/Log.h"
@@ -32,16 +35,12 @@ public:
         : fields_(fields), ctx_(ctx), script_(s), scope_(scope) {}
 
     void Field(const char* n, int& v) override {
-        if (auto* j = Take(n)) {
-            if (!j->is_number_integer()) Bad(n, "a whole number", *j);
-            v = j->get<int>();
-        }
+        if (auto* j = Take(n))
+            if (auto e = JsonToInt(*j, v); !e.empty()) Fail(n, e);
     }
     void Field(const char* n, float& v) override {
-        if (auto* j = Take(n)) {
-            if (!j->is_number()) Bad(n, "a number", *j);
-            v = j->get<float>();
-        }
+        if (auto* j = Take(n))
+            if (auto e = JsonToFloat(*j, v); !e.empty()) Fail(n, e);
     }
     void Field(const char* n, bool& v) override {
         if (auto* j = Take(n)) {
@@ -78,9 +77,10 @@ public:
             if (!j->is_array()) Bad(n, "a list of layer numbers", *j);
             v.bits = 0;
             for (auto& l : *j) {
-                if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                int layer = -1;
+                if (!JsonToInt(l, layer).empty() || layer < 0 || layer > 31)
                     Fail(n, "layers are whole numbers from 0 to 31");
-                v.bits |= 1u << l.get<int>();
+                v.bits |= 1u << layer;
             }
         }
     }
@@ -126,8 +126,9 @@ private:
         if (!j.is_array() || j.size() < min || j.size() > max) Fail(n, "expected a list of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) + " numbers");
         std::vector<float> out;
         for (auto& x : j) {
-            if (!x.is_number()) Fail(n, "expected numbers in the list");
-            out.push_back(x.get<float>());
+            float f = 0;
+            if (auto e = JsonToFloat(x, f); !e.empty()) Fail(n, "in the list: " + e);
+            out.push_back(f);
         }
         return out;
     }
@@ -192,8 +193,9 @@ std::vector<float> ReadNumbers(const json& j, size_t min, size_t max, const Load
         ctx.Fail(e, "field '" + field + "': expected a list of " + std::to_string(min) + " to " + std::to_string(max) + " numbers");
     std::vector<float> out;
     for (auto& x : j) {
-        if (!x.is_number()) ctx.Fail(e, "field '" + field + "': expected numbers");
-        out.push_back(x.get<float>());
+        float f = 0;
+        if (auto problem = JsonToFloat(x, f); !problem.empty()) ctx.Fail(e, "field '" + field + "': " + problem);
+        out.push_back(f);
     }
     return out;
 }
@@ -218,18 +220,27 @@ template <class T>
 T Get(const json& j, const char* key, T fallback, const LoadContext& ctx, const Entity* e, const std::string& what) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    try {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!it->is_boolean()) throw 0;
-        } else if constexpr (std::is_arithmetic_v<T>) {
-            if (!it->is_number()) throw 0;
-        } else {
-            if (!it->is_string()) throw 0;
-        }
-        return it->get<T>();
-    } catch (...) {
-        ctx.Fail(e, what + " field '" + key + "': wrong type (" + JsonKindName(*it) + ")");
+    std::string problem;
+    T value = fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) problem = "expected true or false, got " + JsonKindName(*it);
+        else value = it->get<bool>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        problem = JsonToInt(*it, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        problem = JsonToFloat(*it, value);
+    } else {
+        if (!it->is_string()) problem = "expected a string, got " + JsonKindName(*it);
+        else value = it->get<std::string>();
     }
+    if (!problem.empty()) ctx.Fail(e, what + " field '" + key + "': " + problem);
+    return value;
+}
+
+// A ContentError already names its file; anything else a loader let through is put in its file.
+std::string ContentMessage(const std::exception& e, const std::string& file) {
+    if (dynamic_cast<const ContentError*>(&e)) return e.what();
+    return file + ": " + e.what();
 }
 
 // ---- Engine parts that live in the core: bodies, colliders, cameras, audio sources.
@@ -317,6 +328,37 @@ std::string JsonKindName(const json& j) {
     return "an object";
 }
 
+json ReadContentJson(const std::filesystem::path& file, const std::string& shown) {
+    std::string text;
+    switch (ReadTextFile(file, kContentFileLimit, text)) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::TooLarge: throw ContentError(shown + ": refused, " + LimitText(kContentFileLimit));
+        default: throw ContentError(shown + ": cannot be read (missing file?)");
+    }
+    try {
+        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {
+        // parse_error, and out_of_range for a number no double holds (1e999).
+        throw ContentError(shown + ": bad JSON: " + e.what());
+    }
+}
+
+std::string JsonToFloat(const json& j, float& out) {
+    if (!j.is_number()) return "expected a number, got " + JsonKindName(j);
+    if (!ToFloat(j.get<double>(), out)) return "the number " + j.dump() + " is beyond what a float holds";
+    return "";
+}
+
+std::string JsonToInt(const json& j, int& out) {
+    if (!j.is_number_integer()) return "expected a whole number, got " + (j.is_number() ? j.dump() : JsonKindName(j));
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                       : j.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                             j.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return "the whole number " + j.dump() + " is beyond what an int holds";
+    out = static_cast<int>(j.get<int64_t>());
+    return "";
+}
+
 // ------------------------------------------------------------------ operations
 
 bool InvokeOperation(Script& script, const std::string& operation) {
@@ -382,13 +424,7 @@ void ContentLibrary::RegisterPart(const std::string& key, PartLoader loader) { P
 void ContentLibrary::RegisterDumper(PartDumper dumper) { Parts().dumpers.push_back(std::move(dumper)); }
 
 json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::string& shown) {
-    std::ifstream in(file);
-    if (!in) throw ContentError(shown + ": cannot be read (missing file?)");
-    try {
-        return json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw ContentError(shown + ": bad JSON: " + e.what());
-    }
+    return ReadContentJson(file, shown);
 }
 
 std::vector<std::string> ContentLibrary::SceneNames() const {
@@ -408,7 +444,11 @@ const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::strin
     std::string shown = "content/templates/" + name + ".json";
     json j = ReadJson(dir_ / "templates" / (name + ".json"), shown);
     if (!j.is_object() || !j.contains("entity")) throw ContentError(shown + ": expected {\"template\": name, \"entity\": {...}}");
-    if (j.value("template", name) != name) throw ContentError(shown + ": field 'template' says '" + j.value("template", "") + "', the file is named '" + name + "'");
+    if (!j["entity"].is_object()) throw ContentError(shown + ": field 'entity': expected an object, got " + JsonKindName(j["entity"]));
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) throw ContentError(shown + ": field 'template': expected a string, got " + JsonKindName(j["template"]));
+        if (j["template"] != name) throw ContentError(shown + ": field 'template' says '" + j["template"].get<std::string>() + "', the file is named '" + name + "'");
+    }
     TemplateData d;
     d.entity = j["entity"];
     d.file = shown;
@@ -454,7 +494,12 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
         if (kEntityKeys.count(key)) continue;
         auto it = Parts().loaders.find(key);
         if (it == Parts().loaders.end()) ctx.Fail(e, "unknown field '" + key + "'");
-        it->second(*e, value, ctx);
+        try {
+            it->second(*e, value, ctx);
+        } catch (const json::exception& x) {
+            // A part loader that met a value of a shape it did not expect.
+            ctx.Fail(e, "field '" + key + "': " + x.what());
+        }
     }
     if (j.contains("scripts")) {
         const json& scripts = j["scripts"];
@@ -511,7 +556,11 @@ void ContentLibrary::ApplyScripts(World& world, LoadContext& ctx) {
         LoadContext local(*this, world, p.file);
         local.sceneRoots_ = ctx.sceneRoots_;
         LoadReflector r(p.fields, local, *p.script, nullptr);
-        p.script->Reflect(r);
+        try {
+            p.script->Reflect(r);
+        } catch (const json::exception& x) {
+            local.Fail(&p.script->GetEntity(), "script " + p.script->ClassName() + ": " + x.what());
+        }
         r.CheckAllUsed();
         for (auto& u : local.templates_) ctx.templates_.push_back(std::move(u));
     }
@@ -564,26 +613,30 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
         json j = ReadJson(dir_ / "scenes" / (name + ".json"), shown);
         CheckKeys(j, {"scene", "layerCollisionsOff", "gravity", "entities", "comment"}, ctx, nullptr, "scene");
         if (!j.contains("entities") || !j["entities"].is_array()) ctx.Fail(nullptr, "field 'entities': expected a list");
+        if (j.contains("layerCollisionsOff") && !j["layerCollisionsOff"].is_array())
+            ctx.Fail(nullptr, "field 'layerCollisionsOff': expected a list of pairs of layer numbers");
         for (auto& e : j["entities"]) BuildEntity(world, e, nullptr, ctx);
         FinishLoad(world, ctx);
         world.Physics().ResetLayerCollisions();
         if (j.contains("layerCollisionsOff")) {
             for (auto& pair : j["layerCollisionsOff"]) {
-                if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number_integer())
-                    ctx.Fail(nullptr, "field 'layerCollisionsOff': expected pairs of layer numbers");
-                world.Physics().SetLayerCollision(pair[0].get<int>(), pair[1].get<int>(), false);
+                int a = -1, b = -1;
+                if (!pair.is_array() || pair.size() != 2 || !JsonToInt(pair[0], a).empty() || !JsonToInt(pair[1], b).empty() ||
+                    a < 0 || a > 31 || b < 0 || b > 31)
+                    ctx.Fail(nullptr, "field 'layerCollisionsOff': expected pairs of layer numbers (0 to 31)");
+                world.Physics().SetLayerCollision(a, b, false);
             }
         }
         if (j.contains("gravity")) {
             auto g = ReadNumbers(j["gravity"], 2, 2, ctx, nullptr, "gravity");
             world.Physics().SetGravity({g[0], g[1]});
         }
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {
         world.TakeDeferredCreates(mark);
         pendingScripts_.clear();
         scopes_.clear();
         for (Entity* r : ctx.sceneRoots_) world.Destroy(r);
-        return e.what();
+        return ContentMessage(e, shown);
     }
     scopes_.clear();
     world.SetActiveSceneName(name);
@@ -621,12 +674,12 @@ Entity* ContentLibrary::Instantiate(World& world, const std::string& name) {
         CheckTemplate(name);
         root = BuildTemplate(world, name, nullptr, ctx);
         FinishLoad(world, ctx);
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {
         world.TakeDeferredCreates(mark);
         pendingScripts_.clear();
         scopes_.clear();
         if (root) world.Destroy(root);
-        Log::Error(std::string("cannot create template '") + name + "': " + e.what());
+        Log::Error(std::string("cannot create template '") + name + "': " + ContentMessage(e, ctx.File()));
         return nullptr;
     }
     scopes_.clear();

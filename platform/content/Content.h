@@ -126,9 +126,19 @@ private:
     std::vector<PendingScripts> pendingScripts_;
 };
 
+// Reads a content file as JSON (comments allowed), at most kContentFileLimit bytes. Throws a
+// ContentError naming `shownName` if it is missing, too large or not JSON.
+nlohmann::json ReadContentJson(const std::filesystem::path& file, const std::string& shownName);
+
 // What a JSON value is, for messages: "a number", "a list", ... (content errors say what
 // they expected and what they got).
 std::string JsonKindName(const nlohmann::json& j);
+
+// Numbers of content as the type they are read into. "" when `j` is a number that fits, else
+// what is wrong, for the caller to put after the field's name: JSON holds numbers that no
+// float (1e39) or int (1e10) can, and converting those silently gives inf or garbage.
+std::string JsonToFloat(const nlohmann::json& j, float& out);
+std::string JsonToInt(const nlohmann::json& j, int& out);
 
 // For --dump and tests: every entity, its transform, active flag, parts and scripts with fields.
 nlohmann::json DumpWorld(const World& world);

@@ -60,7 +60,7 @@ std::unique_ptr<SpriteSheet> ReadSheet(const std::string& name, const fs::path& 
     json j;
     try {
         j = json::parse(in);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         throw std::runtime_error(std::string("bad JSON: ") + e.what());
     }
     jf::Keys(j, {"image", "pixelsPerUnit", "frames", "animations"}, "");

@@ -30,15 +30,13 @@ public:
 
     void Number(const char* key, float& out, float min = -1e9f) {
         if (const json* v = Take(key)) {
-            if (!v->is_number()) Fail(key, "expected a number, got " + JsonKindName(*v));
-            out = v->get<float>();
+            if (auto e = JsonToFloat(*v, out); !e.empty()) Fail(key, e);
             if (out < min) Fail(key, "must be at least " + std::to_string(min));
         }
     }
     void Integer(const char* key, int& out) {
         if (const json* v = Take(key)) {
-            if (!v->is_number_integer()) Fail(key, "expected a whole number, got " + JsonKindName(*v));
-            out = v->get<int>();
+            if (auto e = JsonToInt(*v, out); !e.empty()) Fail(key, e);
         }
     }
     void Bool(const char* key, bool& out) {
@@ -57,7 +55,8 @@ public:
         if (const json* v = Take(key)) {
             if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
                 Fail(key, "expected a list of 2 numbers");
-            out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+            for (size_t i = 0; i < 2; ++i)
+                if (auto e = JsonToFloat((*v)[i], i == 0 ? out.x : out.y); !e.empty()) Fail(key, e);
             if (nonNegative && (out.x < 0 || out.y < 0)) Fail(key, "must not be negative");
         }
     }
@@ -67,7 +66,7 @@ public:
             float c[4] = {1, 1, 1, 1};
             for (size_t i = 0; i < v->size(); ++i) {
                 if (!(*v)[i].is_number()) Fail(key, "expected numbers in the colour");
-                c[i] = (*v)[i].get<float>();
+                if (auto e = JsonToFloat((*v)[i], c[i]); !e.empty()) Fail(key, e);
                 if (c[i] < 0 || c[i] > 1) Fail(key, "colour parts go from 0 to 1");
             }
             out = {c[0], c[1], c[2], c[3]};

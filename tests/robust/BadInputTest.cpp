@@ -1,0 +1,176 @@
+// The real game given hostile input: every case ends in a clear error or is handled, never an
+// abort or a hang. Each case runs the executable on a copy of the game's content with some
+// files replaced, so what is checked is what a player would meet.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace draug::test {
+namespace {
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path dir;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "draug-bad-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) dir = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct GameRun {
+    int status = -1;  // the raw wait status
+    std::string err;
+    bool Exited() const { return WIFEXITED(status); }
+    int Code() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+};
+
+// Runs the game with `args`; "$DIR" in them is the case's folder. The game's content is a
+// copy of the real one under $DIR/content, with `files` (paths under it) written over it.
+GameRun RunGame(const TempDir& tmp, const std::map<std::string, std::string>& files, const std::string& input,
+            std::string args) {
+    fs::copy(DRAUG_GAME_CONTENT_DIR, tmp.dir / "content", fs::copy_options::recursive);
+    for (const auto& [path, text] : files) std::ofstream(tmp.dir / "content" / path, std::ios::binary) << text;
+    if (!input.empty()) std::ofstream(tmp.dir / "case.input", std::ios::binary) << input;
+    for (size_t at; (at = args.find("$DIR")) != std::string::npos;) args.replace(at, 4, tmp.dir.string());
+    std::string cmd = "timeout -s KILL 60 '" + std::string(DRAUG_TEST_GAME_EXE) + "' --headless --content '" +
+                      (tmp.dir / "content").string() + "' --data-dir '" + tmp.dir.string() + "' " + args +
+                      " >/dev/null 2>'" + (tmp.dir / "err.txt").string() + "'";
+    GameRun r;
+    r.status = std::system(cmd.c_str());
+    r.err = ReadAll(tmp.dir / "err.txt");
+    return r;
+}
+
+struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // written over the content copy
+    std::string input;                          // $DIR/case.input, when not empty
+    std::string args;
+    int code;                                   // the exit code expected
+    std::vector<std::string> said;              // texts the error output must hold
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class BadInput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BadInput, EndsInAClearErrorOrIsHandled) {
+    const Case& c = GetParam();
+    TempDir tmp;
+    GameRun r = RunGame(tmp, c.files, c.input, c.args);
+    ASSERT_TRUE(r.Exited()) << "killed by signal " << (WIFSIGNALED(r.status) ? WTERMSIG(r.status) : 0)
+                            << " (an abort, or a hang the timeout ended)\n" << r.err;
+    EXPECT_EQ(r.Code(), c.code) << r.err;
+    for (const auto& text : c.said) EXPECT_NE(r.err.find(text), std::string::npos) << "'" << text << "' not in:\n" << r.err;
+    EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << r.err;
+}
+
+const std::string kScene = "--scene SampleScene --seconds 0.3 ";
+const std::string kInput = kScene + "--input '$DIR/case.input' ";
+const std::string kSmallScene = R"({"scene": "Tiny", "entities": [)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInput,
+    ::testing::Values(
+        // Input-script numbers a float cannot hold, or that are not numbers at all.
+        Case{"AxisAboveFloatRange", {}, "at 0 vaxis Horizontal 1e40\n", kInput, 2, {"case.input:1:", "'1e40'"}},
+        Case{"PadAxisAboveFloatRange", {}, "at 0 padaxis 1e39 0\n", kInput, 2, {"case.input:1:", "'1e39'"}},
+        Case{"FingerAboveFloatRange", {}, "at 0 finger 1 down 1e39 5\n", kInput, 2, {"case.input:1:", "'1e39'"}},
+        Case{"AxisNaN", {}, "at 0 vaxis Horizontal nan\n", kInput, 2, {"case.input:1:", "'nan'"}},
+        Case{"TimeNaN", {}, "at 0 key D down\nat nan key D up\n", kInput, 2, {"case.input:2:", "'at'"}},
+        Case{"FrameNaN", {}, "frame nan\n", kInput, 2, {"case.input:1:", "'nan'"}},
+        Case{"FrameInfinite", {}, "frame 0.01\nframe inf\n", kInput, 2, {"case.input:2:"}},
+        Case{"FingerIdTooLarge", {}, "at 0 finger 99999999999999999999 down 1 1\n", kInput, 2, {"case.input:1:", "whole-number id"}},
+        // Tiny numbers are as good as zero; values past the stick's end are the stick's end.
+        Case{"AxisBelowFloatRangeRuns", {}, "at 0 vaxis Horizontal 1e-40\nat 0 padaxis 1e-320 -1e-50\n", kInput, 0, {}},
+        Case{"AxisPastTheEndRuns", {}, "at 0 padaxis 5 -7\n", kInput, 0, {}},
+        // The command line.
+        Case{"SecondsNaN", {}, "", "--seconds nan", 2, {"--seconds", "'nan'"}},
+        Case{"SecondsInfinite", {}, "", "--seconds inf", 2, {"--seconds", "'inf'"}},
+        Case{"NegativeSeed", {}, "", "--seed -1 --seconds 0.1", 2, {"--seed", "'-1'"}},
+        Case{"SeedTooLarge", {}, "", "--seed 18446744073709551616 --seconds 0.1", 2, {"--seed"}},
+        Case{"WindowWithJunk", {}, "", "--window 800x600junk --seconds 0.1", 2, {"--window", "'800x600junk'"}},
+        Case{"WindowTooLarge", {}, "", "--window 99999999999x600 --seconds 0.1", 2, {"--window"}},
+        Case{"DumpIntoAMissingFolder", {}, "", "--seconds 0.1 --dump-file '$DIR/no/such/dump.json'", 2, {"--dump-file", "does not exist"}},
+        // Content: numbers out of range, wrong shapes, settings of the wrong type.
+        Case{"SceneNumberBeyondDouble", {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "position": [1e999, 0]}]})"}}, "",
+             "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "bad JSON"}},
+        Case{"SceneNumberBeyondFloat", {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "position": [1e39, 0]}]})"}}, "",
+             "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "entity 'A'", "position", "1e+39"}},
+        Case{"SceneLayerBeyondInt", {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "layer": 10000000000}]})"}}, "",
+             "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "entity 'A'", "layer", "10000000000"}},
+        Case{"ScriptFieldBeyondFloat",
+             {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "scripts": [{"class": "CameraFollow", "fields": {"smoothing": -1e300}}]}]})"}},
+             "", "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "entity 'A'", "smoothing"}},
+        Case{"PartFieldOfTheWrongShape", {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "colliders": [{"size": {"x": 1}}]}]})"}},
+             "", "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "entity 'A'", "size"}},
+        Case{"LayerPairOutOfRange", {{"scenes/Tiny.json", R"({"scene": "Tiny", "layerCollisionsOff": [[7, 4000000000]], "entities": []})"}},
+             "", "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "layerCollisionsOff"}},
+        Case{"TemplateNumberBeyondDouble", {{"templates/Player.json", R"({"template": "Player", "entity": {"position": [0, 1e999]}})"}},
+             "", kScene, 2, {"content/templates/Player.json", "bad JSON"}},
+        Case{"TemplateEntityNotAnObject", {{"templates/Player.json", R"({"template": "Player", "entity": [1]})"}}, "", kScene, 2,
+             {"content/templates/Player.json", "'entity'", "a list"}},
+        Case{"TemplateNameNotAString", {{"templates/Player.json", R"({"template": 5, "entity": {}})"}}, "", kScene, 2,
+             {"content/templates/Player.json", "'template'"}},
+        Case{"GraphNumberBeyondDouble", {{"anim/player.json", R"({"sheet": "player", "states": {"Idle": {"speed": 1e999}}})"}}, "",
+             kScene, 2, {"content/anim/player.json", "bad JSON"}},
+        Case{"GraphNumberBeyondFloat", {{"anim/player.json", R"({"sheet": "player", "states": {"Idle": {"animation": "idle", "speed": 1e300}}, "default": "Idle"})"}},
+             "", kScene, 2, {"content/anim/player.json", "speed"}},
+        Case{"StartSceneNotAString", {{"game.json", R"({"startScene": 5, "adsGameId": "1234567"})"}}, "", "--seconds 0.1", 2,
+             {"content/game.json", "'startScene'", "a number"}},
+        Case{"GameSettingsNotAnObject", {{"game.json", "[]"}}, "", "--seconds 0.1", 2, {"content/game.json"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files far beyond any real one are refused at once, before they take memory and minutes.
+TEST(BadInput, OversizedFilesAreRefusedQuickly) {
+    struct Big {
+        const char* name;
+        std::string file;  // under the case folder
+        std::string args;
+        std::string said;
+    };
+    const Big cases[] = {
+        {"scene", "content/scenes/Huge.json", "--scene Huge --seconds 0.1", "content/scenes/Huge.json"},
+        {"input script", "huge.input", "--scene SampleScene --seconds 0.1 --input '$DIR/huge.input'", "huge.input"},
+    };
+    for (const Big& b : cases) {
+        SCOPED_TRACE(b.name);
+        TempDir tmp;
+        fs::create_directories(tmp.dir / fs::path(b.file).parent_path());
+        {
+            // 100 MB of whitespace: cheap to write, and valid if anything were to read it all.
+            std::ofstream out(tmp.dir / b.file, std::ios::binary);
+            std::string chunk(1 << 20, ' ');
+            for (int i = 0; i < 100; ++i) out << chunk;
+            out << "{}";
+        }
+        auto start = std::chrono::steady_clock::now();
+        GameRun r = RunGame(tmp, {}, "", b.args);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_TRUE(r.Exited()) << r.err;
+        EXPECT_EQ(r.Code(), 2) << r.err;
+        EXPECT_NE(r.err.find(b.said), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("MiB"), std::string::npos) << r.err;
+        EXPECT_LT(seconds, 20) << "refusing should not read the file";
+    }
+}
+
+}  // namespace
+}  // namespace draug::test
