@@ -1,5 +1,6 @@
 #include "player/PlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ScriptRegistry.h"
@@ -99,14 +100,31 @@ void PlayerController::MovePlayer() {
     if (!playerRb) return;
     Vec2 v = playerRb->Velocity();
     if (isGrounded) {
-        if (isRolling || crouching) return;  // a roll keeps the speed it was given
-        playerRb->SetVelocity({xDirection, v.y});
+        if (isRolling) return;  // a roll keeps the speed it was given
+        // Crouched, the player stands: nothing else would stop the body on frictionless ground.
+        playerRb->SetVelocity({crouching ? 0.0f : xDirection, v.y});
     } else if (xDirection != 0) {
-        playerRb->AddForce({xDirection * airMovementForce, 0});
-        if (std::fabs(v.x) > moveSpeed) playerRb->SetVelocity({xDirection, v.y});
+        if (std::fabs(v.x) > moveSpeed) {
+            v.x = xDirection;
+            playerRb->SetVelocity(v);
+        }
+        playerRb->AddForce({AirForce(v.x), 0});
     } else {
         playerRb->SetVelocity({v.x * airDragMultiplier, v.y});
     }
+}
+
+float PlayerController::AirForce(float vx) const {
+    // The steering force, trimmed so that the speed after the step stays within moveSpeed:
+    // the speed builds up as fast as airMovementForce says, and stops at the cap.
+    const float force = xDirection * airMovementForce;
+    const float mass = playerRb->Mass();
+    const float dt = GetWorld().FixedDeltaTime();
+    if (mass <= 0 || dt <= 0) return force;
+    const float reached = std::clamp(vx + force * dt / mass, -moveSpeed, moveSpeed);
+    const float trimmed = (reached - vx) * mass / dt;
+    // Never turn a push into a brake: a speed already at the cap keeps it.
+    return force > 0 ? std::clamp(trimmed, 0.0f, force) : std::clamp(trimmed, force, 0.0f);
 }
 
 void PlayerController::KickBack() {

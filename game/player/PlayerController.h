@@ -63,6 +63,7 @@ private:
     void Crouch();
     void DodgeRoll();
     void MovePlayer();
+    float AirForce(float vx) const;  // the steering force for the step, from speed vx
     void RollCoolDown();
     void RollTimer();
 };

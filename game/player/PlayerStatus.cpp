@@ -2,6 +2,7 @@
 
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
+#include "physics/Physics.h"
 #include "player/PlayerController.h"
 #include "presentation/ScreenShakeScript.h"
 #include "presentation/SoundManager.h"
@@ -51,6 +52,9 @@ Sequence PlayerStatus::Death() {
         if (controller->animator) controller->animator->Play("Player_death_anim");
         controller->SetEnabled(false);
     }
+    // With the controller off nothing steers the body any more, and on frictionless ground
+    // it would slide on: the body falls where it was hit, but no further sideways.
+    if (Body* body = GetEntity().GetComponent<Body>()) body->SetVelocity({0, body->Velocity().y});
     isDead = true;
     if (Entity* spawner = GetWorld().FindEntity("EnemySpawner")) spawner->Destroy();
 

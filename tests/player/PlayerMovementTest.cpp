@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "PlayerWorld.h"
@@ -129,29 +130,53 @@ TEST(PlayerMovement, JumpCutDependsOnTheButtonAndTheDirection) {
     }
 }
 
+// The cap holds after every step, also for a jump that starts above it (out of a roll): the
+// steering force builds the speed up at its own rate and stops at moveSpeed.
 TEST(PlayerMovement, AirborneSpeedIsCappedWithInputAndDecaysWithout) {
+    for (bool fromRoll : {false, true}) {
+        SCOPED_TRACE(fromRoll ? "jump out of a roll" : "jump from a walk");
+        PlayerWorld p;
+        p.Settle();
+        if (fromRoll) {
+            p.Frame([](Input& in) {
+                in.KeyEvent(Key::Right, true);
+                in.KeyEvent(Key::LeftShift, true);
+            });
+            ASSERT_FLOAT_EQ(p.Velocity().x, 11);
+            p.Frame([](Input& in) { in.KeyEvent(Key::Space, true); });
+            p.Frame();  // the take-off step still goes by the ground test of the jump's frame
+        } else {
+            p.Frame([](Input& in) {
+                in.KeyEvent(Key::Space, true);
+                in.KeyEvent(Key::Right, true);
+            });
+        }
+        float highest = 0;
+        for (int i = 0; i < 15; ++i) {
+            p.Frame();
+            ASSERT_FALSE(p.controller->isGrounded);
+            highest = std::max(highest, p.Velocity().x);
+            EXPECT_LE(p.Velocity().x, 5 + 1e-4f) << "step " << i;
+        }
+        EXPECT_NEAR(highest, 5, 1e-4f) << "the speed reaches the cap";
+        // Let go: 0.95 of the speed per physics step.
+        p.Frame([](Input& in) { in.KeyEvent(Key::Right, false); });
+        float v0 = p.Velocity().x;
+        p.Frames(3);
+        ASSERT_FALSE(p.controller->isGrounded);
+        EXPECT_NEAR(p.Velocity().x, v0 * 0.95f * 0.95f * 0.95f, 1e-4f);
+    }
+}
+
+TEST(PlayerMovement, SteeringInTheAirBuildsUpAtTheForcesRate) {
     PlayerWorld p;
     p.Settle();
-    p.Frame([](Input& in) {
-        in.KeyEvent(Key::Space, true);
-        in.KeyEvent(Key::Right, true);
-    });
-    // Full input in the air: the steering force pushes, and whenever the speed is above
-    // moveSpeed the next step sets it back to the input's speed before the force acts again.
-    const float stepGain = 5 * 10 * kFrame / p.body->Mass();
-    float highest = 0;
-    for (int i = 0; i < 15; ++i) {
-        p.Frame();
-        ASSERT_FALSE(p.controller->isGrounded);
-        highest = std::max(highest, p.Velocity().x);
-    }
-    EXPECT_NEAR(highest, 5 + stepGain, 1e-3f) << "held at the cap, not growing step by step";
-    // Let go: 0.95 of the speed per physics step.
-    p.Frame([](Input& in) { in.KeyEvent(Key::Right, false); });
-    float v0 = p.Velocity().x;
-    p.Frames(3);
-    ASSERT_FALSE(p.controller->isGrounded);
-    EXPECT_NEAR(p.Velocity().x, v0 * 0.95f * 0.95f * 0.95f, 1e-4f);
+    p.Frame([](Input& in) { in.KeyEvent(Key::Space, true); });
+    p.Frame();
+    ASSERT_FLOAT_EQ(p.Velocity().x, 0);
+    p.Frame([](Input& in) { in.KeyEvent(Key::Left, true); });  // seen from the next step on
+    p.Frame();
+    EXPECT_NEAR(p.Velocity().x, -5 * 10 * kFrame / p.body->Mass(), 1e-3f);
 }
 
 TEST(PlayerMovement, StickFullyDownCrouchesAndOnlyAStillStickStandsUp) {
@@ -177,6 +202,66 @@ TEST(PlayerMovement, StickFullyDownCrouchesAndOnlyAStillStickStandsUp) {
     p.Frame([](Input& in) { in.SetVirtualAxis("Horizontal", 0); });
     EXPECT_FALSE(p.controller->crouching);
     EXPECT_EQ(p.animator->CurrentState(), "Player_crouch_up_anim");
+}
+
+// A crouched player on the ground stands still, however it came into the crouch: the
+// ground has no friction, so nothing else would stop it.
+TEST(PlayerMovement, ACrouchedPlayerOnTheGroundDoesNotMove) {
+    struct Case {
+        const char* name;
+        bool stick;
+        std::function<void(PlayerWorld&)> into;  // ends crouched (on the ground or in the air)
+    };
+    const Case cases[] = {
+        {"walk key let go while Down is held", false,
+         [](PlayerWorld& p) {
+             p.Frame(HoldRight);
+             p.Frames(3);
+             p.Frame([](Input& in) {
+                 in.KeyEvent(Key::Right, false);
+                 in.KeyEvent(Key::Down, true);
+             });
+         }},
+        {"walk with S held (a roll), then the walk key let go", false,
+         [](PlayerWorld& p) {
+             p.Frame([](Input& in) {
+                 in.KeyEvent(Key::D, true);
+                 in.KeyEvent(Key::S, true);
+             });
+             p.Frame([](Input& in) { in.KeyEvent(Key::D, false); });
+         }},
+        {"stick held down, nudged sideways (a roll), back to down", true,
+         [](PlayerWorld& p) {
+             p.Frame([](Input& in) { in.SetVirtualAxis("Vertical", -1); });
+             p.Frame([](Input& in) { in.SetVirtualAxis("Horizontal", 1); });
+             p.Frame([](Input& in) { in.SetVirtualAxis("Horizontal", 0); });
+         }},
+        {"a jump out of the crouch, steered, landing crouched", true,
+         [](PlayerWorld& p) {
+             p.Frame([](Input& in) { in.SetVirtualAxis("Vertical", -1); });
+             p.Frame([](Input& in) {
+                 in.SetVirtualAxis("Vertical", 0);
+                 in.SetVirtualAxis("Horizontal", 0.5f);
+                 in.VirtualButtonEvent("Jump", true);
+             });
+             EXPECT_FLOAT_EQ(p.Velocity().y, 11) << "a crouch still jumps";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerWorld p;
+        p.controller->keyboardControls = !c.stick;
+        p.Settle();
+        c.into(p);
+        // Long enough for a roll (0.4 s) or the jump to end.
+        p.Frames(75);
+        ASSERT_TRUE(p.controller->isGrounded);
+        ASSERT_TRUE(p.controller->crouching);
+        const float x = p.player->Position().x;
+        p.Frames(25);
+        EXPECT_FLOAT_EQ(p.Velocity().x, 0);
+        EXPECT_NEAR(p.player->Position().x, x, 1e-4f);
+    }
 }
 
 // Whether a roll starts: the stick (fully down while moving) works anywhere; the keyboard

@@ -88,6 +88,30 @@ TEST(PlayerStatus, AFatalHitRunsTheDeathOnceAndIgnoresLaterHits) {
     EXPECT_EQ(b.Played("playerDeath"), 1);
 }
 
+// The dead body comes to rest where it fell: on frictionless ground nothing else would stop
+// a player killed while walking or rolling, and one killed in the air still comes down.
+TEST(PlayerStatus, TheDeadPlayerStopsWhereItFell) {
+    enum class When { Walking, Rolling, Jumping };
+    for (When when : {When::Walking, When::Rolling, When::Jumping}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        Battle b;
+        b.Frame([&](Input& in) {
+            in.KeyEvent(Key::Right, true);
+            if (when == When::Rolling) in.KeyEvent(Key::LeftShift, true);
+        });
+        b.Frames(2);
+        if (when == When::Jumping) b.Frame([](Input& in) { in.KeyEvent(Key::Space, true); });
+        b.Frame();
+        ASSERT_GT(b.Velocity().x, 4);
+        b.status->TakeDamage(100);
+        const float x = b.player->Position().x;
+        b.Frames(90);
+        EXPECT_NEAR(b.player->Position().x, x, 0.11f) << "at most the step that was under way";
+        EXPECT_FLOAT_EQ(b.Velocity().x, 0);
+        EXPECT_NEAR(b.player->Position().y, 0, 0.05f) << "on the ground";
+    }
+}
+
 // Two seconds of game time pass between the fatal hit and the game-over screen; the
 // hit-stop the hit asked for makes that longer in real time.
 TEST(PlayerStatus, GameOverScreenTwoSecondsOfGameTimeAfterTheFatalHit) {
