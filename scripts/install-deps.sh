@@ -10,8 +10,23 @@ PKGS=(
   fonts-dejavu-core
   xvfb xdotool imagemagick python3
 )
+# --arm64: also the cross compiler, qemu-user and the arm64 builds of the same libraries
+# (multiarch), for scripts/cross-arm64.sh. jack is named so that apt keeps the host's JACK 1.
+ARM64_PKGS=(
+  g++-aarch64-linux-gnu qemu-user file
+  libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64
+  libjack-dev:arm64 libjack0:arm64
+  libbox2d-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "${1:-}" = "--arm64" ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $SUDO dpkg --add-architecture arm64
+    $SUDO apt-get update -qq
+  fi
+  PKGS+=("${ARM64_PKGS[@]}")
+fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,5 +36,5 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 echo "install-deps: installing ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
