@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ads/AndroidAdsService.h"
 #include "ads/DesktopAdsService.h"
 #include "ads/ScriptedAdsService.h"
 #include "app/App.h"
@@ -41,8 +42,12 @@ const bool kRegistered = [] {
     AddSystemFactory([](World& world) -> std::unique_ptr<System> {
         std::string gameId = world.Content() ? ReadAdsGameId(world.Content()->Dir()) : "";
         std::unique_ptr<AdsService> service;
+#ifdef __ANDROID__
+        service = std::make_unique<AndroidAdsService>(gameId);
+#else
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0) service = std::make_unique<DesktopAdsService>(gameId);
         else service = HeadlessService(gameId);
+#endif
         return std::make_unique<AdsSystem>(world, std::move(service));
     });
     return true;
