@@ -6,13 +6,13 @@
 #include "core/World.h"
 #include "presentation/SongManager.h"
 #include "progression/LevelManagerScript.h"
+#include "spawning/SpawnPoint.h"
 
 namespace draug::game {
 
 namespace {
 constexpr float kDraugY = -2.6f;
 constexpr float kWitchPortalY = -3.0f;
-constexpr float kPlayerClearance = 4.0f;
 
 // The spawner needs these entities for the whole battle; without one a spawn is a fault.
 Entity& Named(World& world, const char* name) { return *Ref<Entity>(world.FindEntity(name)); }
@@ -32,11 +32,7 @@ Entity* EnemySpawnerScript::SpawnInArena(const TemplateRef& prefab, float y) {
     const Vec3 player = Named(world, "Player").Position();
     const Vec3 left = Named(world, "EnemyLeftSpawnLimit").Position();
     const Vec3 right = Named(world, "EnemyRightSpawnLimit").Position();
-    float x = Random::Range(left.x, right.x);
-    if (Distance({x, y, 0}, player) < kPlayerClearance) {
-        if (Distance(player, left) < Distance(player, right)) x += kPlayerClearance;
-        else x -= kPlayerClearance;
-    }
+    const float x = SpawnPointClearOf(Random::Range(left.x, right.x), y, player, left, right, spawnClearance);
     Entity* enemy = world.Content()->Instantiate(world, prefab);
     if (enemy) enemy->SetPosition({x, y, 0});
     return enemy;
@@ -113,6 +109,7 @@ void EnemySpawnerScript::Reflect(Reflector& r) {
     r.Field("witchSapawnTimeMin", witchSapawnTimeMin);
     r.Field("witchSpawnTimeMax", witchSpawnTimeMax);
     r.Field("bossLevelTriggerMultiplier", bossLevelTriggerMultiplier);
+    r.Field("spawnClearance", spawnClearance);
     r.Field("draugSpawnTime", draugSpawnTime);
     r.Field("witchSpawnTime", witchSpawnTime);
     r.Field("draugLimit", draugLimit);

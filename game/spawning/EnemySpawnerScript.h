@@ -6,8 +6,8 @@
 // regular spawning and raises bossFightStarting, and no replacement follows it.
 //
 // Draugs and witch portals appear at a random x between the markers "EnemyLeftSpawnLimit"
-// and "EnemyRightSpawnLimit"; a point within 4 units of the player is moved 4 units toward
-// the marker farther from the player, and is final then.
+// and "EnemyRightSpawnLimit", never nearer than spawnClearance to the player
+// (SpawnPointClearOf).
 #include <string>
 
 #include "content/Reflect.h"
@@ -32,6 +32,7 @@ public:
     float witchSapawnTimeMin = 0;
     float witchSpawnTimeMax = 0;
     float bossLevelTriggerMultiplier = 0;
+    float spawnClearance = 4;  // the least distance between a new enemy and the player
 
 private:
     float draugSpawnTime = 0;

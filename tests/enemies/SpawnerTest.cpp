@@ -1,6 +1,7 @@
 // The spawner: the refill of the draugs, the kill report, the boss threshold and where a
 // new enemy appears.
 #include "Arena.h"
+#include "spawning/SpawnPoint.h"
 
 namespace draug::game::test {
 namespace {
@@ -86,44 +87,57 @@ TEST(EnemySpawner, EachKindsReportRestartsItsOwnRefill) {
     EXPECT_EQ(spawner->KillCounter(), 3);
 }
 
-// The x that the first draw of a seeded generator gives over the spawn limits.
-float FirstDraw(uint64_t seed) {
-    Random::Seed(seed);
-    return Random::Range(-10.0f, 10.0f);
-}
-// A seed whose first draw lands inside (lo, hi).
-uint64_t SeedDrawingIn(float lo, float hi) {
-    for (uint64_t seed = 1;; ++seed)
-        if (float x = FirstDraw(seed); x > lo && x < hi) return seed;
-}
-
-TEST(EnemySpawner, ASpawnPointNearThePlayerMovesFourUnitsTowardTheFartherMarker) {
+// Markers at x -10 and 10; the spawn height and the player's are the same unless a case
+// lifts the player.
+TEST(SpawnPoint, EndsClearOfThePlayerAndBetweenTheMarkers) {
     struct Case {
         const char* what;
-        float lo, hi;      // where the drawn x lies
-        Vec2 player;       // relative to the drawn point (x) and the ground (y)
-        bool absolute;     // player.x is a position, not relative
-        float shift;
+        float drawn;
+        Vec2 player;
+        float expected;
+        float left = -10, right = 10;
     } cases[] = {
-        {"player nearer the left marker", -8, -6, {1, 0}, false, +4},
-        {"player nearer the right marker", 6, 8, {-1, 0}, false, -4},
-        {"player midway: a tie moves left", -2, 2, {0, 0}, true, -4},
-        {"the moved point may still be near the player", -8, -6, {3.5f, 0}, false, +4},
-        {"a player high in the air is far enough", -8, -6, {0, 4.8f}, false, 0},
-        {"a point far from the player stays", 5, 8, {-5, 0}, true, 0},
+        {"a point far enough away stays", 8, {0, 0}, 8},
+        {"near, right of the player: further right", 1, {0, 0}, 5},
+        {"near, left of the player: further left", -1, {0, 0}, -5},
+        {"right at the player: toward the farther marker", 6, {6, 0}, 2},
+        {"beside a player near a marker: not onto the player", -7, {-3.5f, 0}, -10},
+        {"no room on its own side: the other side", 9, {8, 0}, 3},
+        {"its own side ends at the marker", 7, {5, 0}, 10},
+        {"a player high in the air is far enough", 2, {2, 4.5f}, 2},
+        {"a player a little up needs less room beside it", 1, {0, 3}, 5},
+        {"no room anywhere: the marker farther from the player", 0, {0.5f, 0}, -3, -3, 3},
+        {"markers given the wrong way round", 1, {0, 0}, 5, 10, -10},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 player{c.player.x, -2.6f + c.player.y, 0};
+        const float x = SpawnPointClearOf(c.drawn, -2.6f, player, {c.left, -2.6f, 0}, {c.right, -2.6f, 0}, 4);
+        EXPECT_NEAR(x, c.expected, 1e-4f);
+        EXPECT_GE(x, std::min(c.left, c.right));
+        EXPECT_LE(x, std::max(c.left, c.right));
+    }
+}
+
+// Wherever the player stands, every draug the spawner makes appears inside the markers and
+// at least spawnClearance from the player.
+TEST(EnemySpawner, NoDraugAppearsNearThePlayer) {
+    for (float playerX : {-9.5f, -6.5f, -1.0f, 0.0f, 3.0f, 7.0f, 9.8f}) {
+        SCOPED_TRACE(playerX);
         Arena a;
-        const uint64_t seed = SeedDrawingIn(c.lo, c.hi);
-        const float drawn = FirstDraw(seed);
-        a.MovePlayer(c.absolute ? c.player.x : drawn + c.player.x, kGroundTop + c.player.y);
+        a.MovePlayer(playerX);
+        a.w.Physics().SetLayerCollision(8, 8, false);  // so that they do not push each other away
         a.Frame();
-        a.AddSpawner(1, 100, 100);
-        Random::Seed(seed);
-        a.Frame();
-        auto draugs = a.All("EnemyDraug(Clone)");
-        ASSERT_EQ(draugs.size(), 1u) << c.what;
-        EXPECT_NEAR(draugs[0]->Position().x, drawn + c.shift, 1e-3f) << c.what;
+        auto* spawner = a.AddSpawner(25, 0.02f, 0.02f);
+        Random::Seed(static_cast<uint64_t>(playerX * 10 + 100));
+        a.Frames(30);  // each still stands where it appeared: its spawn time is 1 s
+        ASSERT_EQ(a.Count("EnemyDraug(Clone)"), 25);
+        for (Entity* d : a.All("EnemyDraug(Clone)")) {
+            const Vec3 at{d->Position().x, -2.6f, 0};
+            EXPECT_GE(Distance(at, a.player->Position()), spawner->spawnClearance - 1e-3f) << "x " << at.x;
+            EXPECT_GE(at.x, -10);
+            EXPECT_LE(at.x, 10);
+        }
     }
 }
 

@@ -36,8 +36,8 @@ struct Arena : PlayerWorld {
         attack->attackCooldown = 0.35f;
         Settle();
     }
-    // An enemy with plenty of health, its floating bar on a child.
-    EnemyHealth* Enemy(const char* name, Vec2 at) {
+    // An enemy's body and its floating bar on a child, without its health.
+    Entity* EnemyBody(const char* name, Vec2 at) {
         Entity* e = w.CreateEntity(name);
         e->SetTag("Enemy");
         e->SetLayer(8);
@@ -45,7 +45,11 @@ struct Arena : PlayerWorld {
         e->AddComponent<Collider>()->size = {0.5f, 1.2f};
         Entity* bar = w.CreateEntity("Healthbar", e);
         bar->AddScript<EnemyHealthbar>()->slider = bar->AddComponent<Slider>();
-        auto* health = e->AddScript<EnemyHealth>();
+        return e;
+    }
+    // An enemy with plenty of health.
+    EnemyHealth* Enemy(const char* name, Vec2 at) {
+        auto* health = EnemyBody(name, at)->AddScript<EnemyHealth>();
         health->maxHealth = 1000;
         return health;
     }
@@ -102,6 +106,26 @@ TEST(PlayerAttack, HitsEveryEnemyInReachWithTheProfilesDamage) {
     a.attack->Attack();
     EXPECT_EQ(a.Lost(behind), 23);
     EXPECT_EQ(a.Lost(near), 23);
+}
+
+// The attack button is read before the scripts made in the frame before begin: a strike then
+// reaches an EnemyHealth that has not begun. It counts in full, and the begin that follows
+// keeps it.
+TEST(PlayerAttack, AStrikeOnAnEnemyMadeTheFrameBeforeCounts) {
+    Arena a;
+    a.levelManager->enemyHealthMultiplier = 1.2f;
+    Entity* body = a.EnemyBody("Draug", {0.6f, 0.1f});
+    a.Frame();
+    auto* health = body->AddScript<EnemyHealth>();  // begins in the next frame
+    health->maxHealth = 1000;
+    a.attack->Attack();
+    for (const LogLine& line : a.log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    EXPECT_FLOAT_EQ(health->CurrentHealth(), 1200 - 20);
+    EXPECT_FALSE(a.attack->canAttack) << "the strike's lock runs";
+    EXPECT_TRUE(a.levelManager->damageEffetBool) << "the hit asked for the hit-stop";
+    a.Frame();
+    EXPECT_FLOAT_EQ(health->CurrentHealth(), 1200 - 20);
+    EXPECT_FLOAT_EQ(health->maxHealth, 1200) << "scaled once";
 }
 
 TEST(PlayerAttack, EachColliderCountsAndAChildFindsTheHealthOfItsAncestor) {

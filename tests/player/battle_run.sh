@@ -12,7 +12,7 @@ player = next(e for e in d["entities"] if e["path"] == "Player")
 fields = {s["class"]: s["fields"] for s in player["scripts"]}
 x, y = player["position"][0], player["position"][1]
 problems = []
-if abs(x - (-9.40)) > 0.1: problems.append(f"x {x:.3f}, expected about -9.40")
+if abs(x - (-8.00)) > 0.1: problems.append(f"x {x:.3f}, expected about -8.00")
 if y > -3.0: problems.append(f"y {y:.3f}: not back on the ground")
 if not fields["PlayerController"]["isGrounded"]: problems.append("not grounded")
 if fields["PlayerController"]["isRolling"] or fields["PlayerController"]["crouching"]: problems.append("still rolling or crouched")

@@ -17,7 +17,11 @@ namespace draug::game {
 
 void EnemyHealth::OnCreate() { enemyHealthbarScript = GetEntity().GetScriptInChildren<EnemyHealthbar>(); }
 
-void EnemyHealth::OnBegin() {
+void EnemyHealth::OnBegin() { ScaleMaximum(); }
+
+void EnemyHealth::ScaleMaximum() {
+    if (scaled) return;
+    scaled = true;
     levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
     const float scaled = maxHealth * levelManagerScript->enemyHealthMultiplier;
     const float h = std::trunc(scaled);
@@ -28,6 +32,9 @@ void EnemyHealth::OnBegin() {
 
 void EnemyHealth::TakeDamage(int damage) {
     if (dead) return;
+    // A strike may land before this script's first frame (the attack button is read before
+    // the new scripts of the frame begin): the enemy is then made ready here.
+    ScaleMaximum();
     if (!levelManagerScript->damageEffetBool) Start(levelManagerScript->DamageEffectDelay(0.2f));
     Start(ColorEffectDelay());
     SoundManager::PlaySound("hit");

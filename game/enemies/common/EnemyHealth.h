@@ -6,8 +6,8 @@
 // score, `dead` raised, and the entity removed destroyTime seconds later. The controllers
 // watch `dead` for their own death behaviour.
 //
-// The maximum is scaled once, when the script begins, by the battle's health multiplier and
-// truncated: 50 becomes 60, 72 and 86 after one, two and three boss fights.
+// The maximum is scaled once, when the script begins (or at a hit that comes before that), by
+// the battle's health multiplier and truncated: 50 becomes 60, 72 and 86 after one, two and three boss fights.
 #include "content/Reflect.h"
 #include "core/Sequence.h"
 
@@ -46,8 +46,13 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    // Looks up the level manager and scales the maximum, once: at OnBegin or at a hit that
+    // comes before it.
+    void ScaleMaximum();
     Sequence ColorEffectDelay();
     Sequence ColorEffect();
+
+    bool scaled = false;
 };
 
 }  // namespace draug::game
