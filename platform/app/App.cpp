@@ -36,6 +36,10 @@ std::function<std::unique_ptr<Backend>()>& WindowFactory() {
     static std::function<std::unique_ptr<Backend>()> f;
     return f;
 }
+InputDriverFactory& DriverFactory() {
+    static InputDriverFactory f;
+    return f;
+}
 std::vector<std::function<std::unique_ptr<System>(World&)>>& SystemFactories() {
     static std::vector<std::function<std::unique_ptr<System>(World&)>> v;
     return v;
@@ -118,6 +122,8 @@ Usage: draugheim [options]
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --screenshot FILE   write a PNG of the window after --screenshot-at seconds, then quit
   --screenshot-at T   real seconds before the screenshot (default 1)
+  --bot SKILL         an in-process player plays: beginner, average or good (with --seed)
+  --bot-battles N     the player leaves the game after N battles
 )";
 }
 
@@ -157,6 +163,16 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
         else if (a == "--content") { if (!value(o.contentDir)) return false; }
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--bot") { if (!value(o.bot)) return false; }
+        else if (a == "--bot-battles") {
+            if (!value(v)) return false;
+            int64_t n = 0;
+            if (!ParseInt64(v, n) || n < 1 || n > 1000000) {
+                error = "--bot-battles needs a whole number of battles from 1, got '" + v + "'";
+                return false;
+            }
+            o.botBattles = static_cast<int>(n);
+        }
         else if (a == "--seconds" || a == "--screenshot-at") {
             if (!value(v)) return false;
             if (!ParseDouble(v, d) || d < 0) {
@@ -191,6 +207,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
 }
 
 void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> f) { WindowFactory() = std::move(f); }
+void SetInputDriverFactory(InputDriverFactory f) { DriverFactory() = std::move(f); }
 void AddSystemFactory(std::function<std::unique_ptr<System>(World&)> f) { SystemFactories().push_back(std::move(f)); }
 
 std::vector<std::unique_ptr<System>> MakeSystems(World& world) {
@@ -256,6 +273,15 @@ int RunApp(const AppOptions& options, const char* argv0) {
             return 2;
         }
     }
+    std::unique_ptr<InputDriver> driver;
+    if (!options.bot.empty()) {
+        std::string err = "this build has no in-process player";
+        if (DriverFactory()) driver = DriverFactory()(options, err);
+        if (!driver) {
+            std::cerr << "draugheim: --bot: " << err << "\n";
+            return 2;
+        }
+    }
     InputRecorder recorder;
     if (!options.recordFile.empty() && !recorder.Open(options.recordFile)) {
         std::cerr << "draugheim: cannot write " << options.recordFile << "\n";
@@ -293,6 +319,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
         recorder.BeginFrame(dt);
         if (!backend->PumpEvents(world, recorder.IsOpen() ? &recorder : nullptr)) break;
         script.Apply(world, world.RealTime(), frameIndex);
+        if (driver) driver->Feed(world);
         float before = world.TimeScale();
         world.Frame(dt);
         backend->EndFrame(world);

@@ -32,6 +32,8 @@ struct AppOptions {
     std::string screenshot;     // write a PNG of the window ...
     double screenshotAt = 1.0;  // ... after this many seconds of real time, then quit
     std::vector<std::string> uiPresses;
+    std::string bot;            // --bot SKILL: an in-process player plays
+    int botBattles = -1;        // --bot-battles N: it leaves the game after N battles (< 0: never)
 };
 
 // Parses argv. Returns false with an error message on a bad option; sets help for --help.
@@ -52,6 +54,18 @@ public:
     // True while the game should stand still (window in the background).
     virtual bool Suspended() const { return false; }
 };
+
+// An in-process player: before every frame, after the backend's and the input script's
+// events, it feeds the world's input as a person at the controls would. It reads the world
+// between frames and must not change it; it may end the run (World::Quit). The game
+// registers the one --bot starts; the factory returns null with an error for a bad SKILL.
+class InputDriver {
+public:
+    virtual ~InputDriver() = default;
+    virtual void Feed(World& world) = 0;
+};
+using InputDriverFactory = std::function<std::unique_ptr<InputDriver>(const AppOptions&, std::string& error)>;
+void SetInputDriverFactory(InputDriverFactory factory);
 
 // The SDL backend registers itself here; without it only --headless runs.
 void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> factory);

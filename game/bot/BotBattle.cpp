@@ -1,0 +1,208 @@
+#include "bot/BotBattle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace draug::game {
+
+namespace {
+// The arena between its palisades, a little inside them.
+constexpr float kArenaLeft = -11.2f, kArenaRight = 11.2f;
+// Where the sword reaches, from the player's feet along its facing: the strike's circle
+// (0.65 ahead, radius 0.7) against a body about 0.8 wide.
+constexpr float kReachNear = -0.3f, kReachFar = 1.7f, kReachHigh = 1.8f;
+// How far a swung blade reaches, with some margin: the bot steps back beyond it.
+constexpr float kBladeReach = 2.0f;
+constexpr float kChest = 0.8f;       // the player's middle above its feet
+constexpr float kHitRadius = 1.0f;   // a hazard passing closer than this hits
+constexpr float kAtGoal = 0.12f;     // close enough to where it wants to stand
+constexpr float kJumpHold = 0.35f;   // a full jump: about two units high
+constexpr float kRollPress = 0.12f;  // the stick held fully down while moving, to roll
+
+float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+}  // namespace
+
+void BotBattle::Play(const BotView& view, BotHands& hands, double now, bool leaveWhenOver) {
+    if (!view.hasPlayer) return;
+    if (view.dead) {
+        AfterDeath(view, hands, now, leaveWhenOver);
+        return;
+    }
+    if (now >= nextLook_) {
+        Decide(view, hands, now);
+        nextLook_ = now + skill_.thinkTime * Uniform(0.7f, 1.3f);
+    }
+    Steer(view, hands, now);
+}
+
+void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
+    if (now < holdUntil_) return;  // a dodge is under way
+    if (Dodge(view, hands, now)) return;
+
+    faceTo_ = 0;
+    hasGoal_ = false;
+    const BotView::Foe* nearest = nullptr;
+    for (const auto& f : view.foes)
+        if (!nearest || std::fabs(f.position.x - view.player.x) <
+                            std::fabs(nearest->position.x - view.player.x))
+            nearest = &f;
+    const float foeDistance = nearest ? std::fabs(nearest->position.x - view.player.x) : 1e9f;
+
+    // Pick-ups: health when hurt, coins when nothing is close.
+    const bool hurt = view.maxHealth > 0 && view.health < skill_.healBelow * view.maxHealth;
+    const BotView::Pickup* fetch = nullptr;
+    float fetchScore = 1e9f;
+    for (const auto& p : view.pickups) {
+        const float d = std::fabs(p.position.x - view.player.x);
+        const bool wanted =
+            p.health ? hurt : (d <= skill_.coinReach && foeDistance > skill_.calmDistance);
+        const float score = p.health ? d - 100 : d;  // health before any coin
+        if (wanted && score < fetchScore) {
+            fetch = &p;
+            fetchScore = score;
+        }
+    }
+    if (fetch) {
+        hasGoal_ = true;
+        goalX_ = fetch->position.x;
+    } else if (nearest) {
+        // Stay on the side it stands on and keep its distance, as well as it can judge it.
+        const float side = Sign(view.player.x - nearest->position.x);
+        const float keep =
+            std::max(0.3f, skill_.standOff + Uniform(-skill_.standOffError, skill_.standOffError));
+        hasGoal_ = true;
+        goalX_ = nearest->position.x + side * keep;
+        if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest->position.x - side * keep;
+        faceTo_ = goalX_ < nearest->position.x ? 1 : -1;
+    }
+    if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
+    Strike(view, hands, now);
+}
+
+bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
+    const Vec2 chest{view.player.x, view.player.y + kChest};
+    // Forget what is gone; judge what is new once: noticed and dodged, or not.
+    judged_.erase(
+        std::remove_if(judged_.begin(), judged_.end(), [](const Judged& j) { return !j.hazard; }),
+        judged_.end());
+    for (const auto& h : view.hazards) {
+        Vec2 r{h.position.x - chest.x, h.position.y - chest.y};
+        const Vec2 v = h.velocity;
+        const float speed2 = v.x * v.x + v.y * v.y;
+        float t = speed2 > 1e-4f ? -(r.x * v.x + r.y * v.y) / speed2 : 0;
+        if (t < 0) t = 0;
+        const float px = r.x + v.x * t, py = r.y + v.y * t;
+        const bool coming = std::sqrt(px * px + py * py) < kHitRadius && t <= skill_.dangerTime;
+        if (!coming) continue;
+        auto it = std::find_if(judged_.begin(), judged_.end(),
+                               [&](const Judged& j) { return j.hazard.Get() == h.entity.Get(); });
+        if (it == judged_.end())
+            it = judged_.insert(judged_.end(), {h.entity, Chance(skill_.dodgeChance)});
+        if (!it->dodge) continue;
+
+        const float away = Sign(view.player.x - h.position.x);
+        const float reach = (h.position.x - view.player.x) * view.facing;
+        if (h.strike && reach > kReachNear && reach < kReachFar + 0.3f &&
+            std::fabs(r.y) < kReachHigh) {
+            Strike(view, hands, now);
+            return true;
+        }
+        const bool alongGround =
+            std::fabs(v.x) > std::fabs(v.y) && h.position.y < view.player.y + 1.2f;
+        const bool fromAbove = v.y < -std::fabs(v.x);
+        if (alongGround) {
+            if (view.grounded) hands.Jump(kJumpHold);
+        } else if (fromAbove) {
+            hasGoal_ = true;
+            goalX_ = std::clamp(view.player.x + away * 1.6f, kArenaLeft, kArenaRight);
+            if (goalX_ == view.player.x) goalX_ = view.player.x - away * 1.6f;
+        } else {
+            holdX_ = view.player.x + away > kArenaRight || view.player.x + away < kArenaLeft ? -away
+                                                                                             : away;
+            holdY_ = -1;
+            holdUntil_ = now + kRollPress;
+        }
+        return true;
+    }
+    // A blade being swung at it, close by: step back out of its reach.
+    for (const auto& f : view.foes) {
+        const float dx = view.player.x - f.position.x;
+        const bool atMe = f.swinging && std::fabs(dx) < kBladeReach && Sign(dx) == f.facing;
+        if (!atMe) {
+            if (judgedSwing_.Get() == f.entity.Get()) judgedSwing_ = Ref<Entity>();
+            continue;
+        }
+        if (judgedSwing_.Get() != f.entity.Get()) {
+            judgedSwing_ = f.entity;
+            dodgeSwing_ = Chance(skill_.dodgeChance);
+        }
+        if (!dodgeSwing_) continue;
+        hasGoal_ = true;
+        goalX_ =
+            std::clamp(f.position.x + Sign(dx) * (kBladeReach + 0.1f), kArenaLeft, kArenaRight);
+        if (std::fabs(goalX_ - f.position.x) < kBladeReach)
+            goalX_ = view.player.x;  // against the wall: stand
+        faceTo_ = Sign(f.position.x - goalX_) > 0 ? 1 : -1;
+        return true;
+    }
+    return false;
+}
+
+void BotBattle::Strike(const BotView& view, BotHands& hands, double now) {
+    if (now - lastStrike_ < skill_.strikeInterval) return;
+    bool inReach = false, near = false;
+    for (const auto& f : view.foes) {
+        const float ahead = (f.position.x - view.player.x) * view.facing;
+        if (ahead > kReachNear && ahead < kReachFar &&
+            std::fabs(f.position.y - view.player.y) < kReachHigh)
+            inReach = true;
+        if (std::fabs(f.position.x - view.player.x) < 3.5f) near = true;
+    }
+    for (const auto& h : view.hazards) {
+        const float ahead = (h.position.x - view.player.x) * view.facing;
+        if (h.strike && ahead > kReachNear && ahead < kReachFar &&
+            std::fabs(h.position.y - view.player.y - kChest) < kReachHigh)
+            inReach = true;
+    }
+    if (inReach || (near && Chance(skill_.missChance))) {
+        hands.Press("AttackButton");
+        lastStrike_ = now;
+    }
+}
+
+void BotBattle::Steer(const BotView& view, BotHands& hands, double now) {
+    if (now < holdUntil_) {
+        hands.Stick(holdX_, holdY_);
+        return;
+    }
+    if (!hasGoal_) {
+        hands.Stick(0, 0);
+        return;
+    }
+    const float dx = goalX_ - view.player.x;
+    if (std::fabs(dx) > kAtGoal) {
+        float push = std::clamp(dx * 2.0f, -1.0f, 1.0f);
+        if (std::fabs(push) < 0.3f) push = 0.3f * Sign(dx);
+        hands.Stick(push, 0);
+    } else if (faceTo_ != 0 && faceTo_ != view.facing) {
+        hands.Stick(0.15f * faceTo_, 0);  // a touch of the stick turns it round
+    } else {
+        hands.Stick(0, 0);
+    }
+}
+
+void BotBattle::AfterDeath(const BotView& view, BotHands& hands, double now, bool leaveWhenOver) {
+    hands.LetGo();
+    if (over_ || !view.Shows("GameOverScreen")) return;
+    if (gameOverSince_ < 0) gameOverSince_ = now;
+    // Read the score, take the video that pays the coins again, then go home to the shop.
+    if (!doubled_ && view.Shows("DoubleMoneyButton") && now - gameOverSince_ > 1.0) {
+        hands.Press("DoubleMoneyButton");
+        doubled_ = true;
+    } else if (now - gameOverSince_ > 2.5) {
+        if (!leaveWhenOver && view.Shows("GameOverHomeButton")) hands.Press("GameOverHomeButton");
+        over_ = true;
+    }
+}
+
+}  // namespace draug::game

@@ -1,0 +1,60 @@
+#pragma once
+// The bot's fight in the battle arena. Every look (one per reaction time) it decides where
+// to stand and whether to strike, from what the look shows: it gets away from what is
+// thrown at it (jumps what runs along the ground, steps aside from what falls, rolls away
+// from what flies, or cuts it) and from a blade being swung at it, fetches health when hurt
+// and coins when nothing is close, and otherwise walks up to the nearest enemy, faces it
+// and strikes from the distance it keeps. Between looks it holds to that decision. After
+// its death it waits for the game-over screen, takes the rewarded video if offered, and
+// goes home.
+#include <random>
+
+#include "bot/BotHands.h"
+#include "bot/BotSkill.h"
+#include "bot/BotView.h"
+
+namespace draug::game {
+
+class BotBattle {
+  public:
+    BotBattle(const BotSkill& skill, std::mt19937_64& rng) : skill_(skill), rng_(rng) {}
+
+    // One frame; `now` is real time in seconds.
+    void Play(const BotView& view, BotHands& hands, double now, bool leaveWhenOver);
+    // The game-over screen has been seen and answered.
+    bool Over() const { return over_; }
+
+  private:
+    void Decide(const BotView& view, BotHands& hands, double now);
+    bool Dodge(const BotView& view, BotHands& hands, double now);
+    void Strike(const BotView& view, BotHands& hands, double now);
+    void Steer(const BotView& view, BotHands& hands, double now);
+    void AfterDeath(const BotView& view, BotHands& hands, double now, bool leaveWhenOver);
+    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+    bool Chance(float p) { return Uniform(0, 1) < p; }
+
+    const BotSkill& skill_;
+    std::mt19937_64& rng_;
+    double nextLook_ = 0;
+    double lastStrike_ = -100;
+    // The decision held between looks.
+    bool hasGoal_ = false;
+    float goalX_ = 0;
+    int faceTo_ = 0;        // turn this way once at the goal (0: as it stands)
+    double holdUntil_ = 0;  // a dodge holds the stick until then
+    float holdX_ = 0, holdY_ = 0;
+    // Hazards already judged: whether this one is to be dodged.
+    struct Judged {
+        Ref<Entity> hazard;
+        bool dodge;
+    };
+    std::vector<Judged> judged_;
+    // The swing being judged: whether the bot gets away from it.
+    Ref<Entity> judgedSwing_;
+    bool dodgeSwing_ = false;
+    double gameOverSince_ = -1;
+    bool doubled_ = false;
+    bool over_ = false;
+};
+
+}  // namespace draug::game

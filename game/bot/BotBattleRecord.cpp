@@ -1,0 +1,58 @@
+#include "bot/BotBattleRecord.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/World.h"
+#include "log/Log.h"
+#include "progression/LevelManagerScript.h"
+#include "spawning/EnemySpawnerScript.h"
+
+namespace draug::game {
+
+namespace {
+// What is farther than this did not deal the blow.
+constexpr float kBlowReach = 3.5f;
+}  // namespace
+
+void BotBattleRecord::Watch(World& world, const BotView& view, double gameTime) {
+    if (died_) return;
+    lived_ = gameTime - start_;
+    // The spawner goes with the player's death: what it counted last stays.
+    if (auto* spawner = world.FindScript<EnemySpawnerScript>()) {
+        kills_ = spawner->KillCounter();
+        wave_ = spawner->WaveCount();
+        const bool on = spawner->bossFightStarting || spawner->bossFightStarted;
+        if (on && !bossFightOn_) ++bossFights_;
+        bossFightOn_ = on;
+    }
+    if (auto* level = world.FindScript<LevelManagerScript>()) coins_ = level->moneyEarned;
+    if (lastHealth_ >= 0 && view.health < lastHealth_) {
+        float best = kBlowReach;
+        auto consider = [&](const std::string& name, Vec2 at, float bonus) {
+            float d = std::hypot(at.x - view.player.x, at.y - view.player.y) - bonus;
+            if (d < best) {
+                best = d;
+                lastHitBy_ = name;
+            }
+        };
+        for (const auto& h : view.hazards) consider(h.name, h.position, 0.5f);
+        for (const auto& f : view.foes) consider(f.name, f.position, f.swinging ? 1.0f : 0);
+    }
+    lastHealth_ = view.health;
+    if (view.dead) died_ = true;
+}
+
+void BotBattleRecord::Tell() {
+    if (told_) return;
+    told_ = true;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "bot: battle %d over: survived %.1f s, kills %d, coins %d, wave %d, boss fights "
+                  "%d, killed by %s",
+                  number_, lived_, kills_, coins_, wave_, bossFights_,
+                  died_ ? lastHitBy_.c_str() : "none");
+    Log::Info(line);
+}
+
+}  // namespace draug::game

@@ -1,0 +1,41 @@
+#pragma once
+// What one battle of the bot came to, for the balance report: how long it lived, its kills
+// and coins, the wave and boss fights it reached, and what dealt the blow that killed it (the
+// nearest enemy or thrown thing when its health last fell). It is told the end once, as one
+// log line:
+//   bot: battle 3 over: survived 182.4 s, kills 21, coins 19, wave 2, boss fights 1, killed by
+//   EnemyDraug
+// ("killed by none" when the run ended first).
+#include <string>
+
+#include "bot/BotView.h"
+
+namespace draug {
+class World;
+}
+
+namespace draug::game {
+
+class BotBattleRecord {
+  public:
+    BotBattleRecord(int number, double start) : number_(number), start_(start) {}
+
+    // Every frame of the battle, after the look.
+    void Watch(World& world, const BotView& view, double gameTime);
+    // Writes the line (once).
+    void Tell();
+    bool Told() const { return told_; }
+    bool Died() const { return died_; }
+
+  private:
+    int number_;
+    double start_;
+    double lived_ = 0;
+    int kills_ = 0, coins_ = 0, wave_ = 1, bossFights_ = 0;
+    bool bossFightOn_ = false;
+    int lastHealth_ = -1;
+    std::string lastHitBy_ = "none";
+    bool died_ = false, told_ = false;
+};
+
+}  // namespace draug::game

@@ -1,0 +1,122 @@
+#include "bot/BotView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "anim/Animator.h"
+#include "core/World.h"
+#include "enemies/common/CoinDropScript.h"
+#include "enemies/common/EnemyAttackDamage.h"
+#include "enemies/common/EnemyHealth.h"
+#include "enemies/common/HealthDropScript.h"
+#include "physics/Physics.h"
+#include "player/PlayerController.h"
+#include "player/PlayerStatus.h"
+#include "progression/GameManagerScript.h"
+
+namespace draug::game {
+
+namespace {
+// What the bot looks for on the screen: the game-over screen and its buttons, the hub's
+// shop, score board and portal dialog, the start menu's play button.
+const char* const kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
+                                "AttackButton",   "ShopExclamationMark", "ShopWindow",
+                                "PortalDialog",   "PlayButton",          "ScorePanel"};
+
+bool Visible(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyPending(); }
+
+// Which way it looks: a mirrored x scale or a half turn about y both turn it round.
+int FacingOf(const Entity& e) {
+    float x = e.WorldScale().x * e.Right().x;
+    return x < 0 ? -1 : 1;
+}
+
+bool ShowsAttack(const Entity& e) {
+    auto* animator = e.GetComponent<Animator>();
+    if (!animator) return false;
+    std::string state = animator->CurrentState();
+    std::transform(state.begin(), state.end(), state.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return state.find("attack") != std::string::npos;
+}
+
+Vec2 SpeedOf(const Entity& e, Vec2 now, const BotView* before, float dt) {
+    if (before && dt > 0)
+        for (const auto& h : before->hazards)
+            if (h.entity.Get() == &e)
+                return {(now.x - h.position.x) / dt, (now.y - h.position.y) / dt};
+    if (auto* body = e.GetComponent<Body>()) return body->Velocity();
+    return {};
+}
+}  // namespace
+
+std::string BotView::BaseName(const std::string& name) {
+    static const std::string clone = "(Clone)";
+    if (name.size() >= clone.size() &&
+        name.compare(name.size() - clone.size(), clone.size(), clone) == 0)
+        return name.substr(0, name.size() - clone.size());
+    return name;
+}
+
+bool BotView::Shows(const std::string& name) const {
+    return std::find(shown.begin(), shown.end(), name) != shown.end();
+}
+
+BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before, float dt) {
+    BotView v;
+    v.scene = world.ActiveSceneName();
+    for (const char* name : kWatched)
+        if (world.FindEntity(name)) v.shown.push_back(name);
+    if (Entity* p = world.FindEntity("Player")) {
+        v.hasPlayer = true;
+        v.player = p->Position().xy();
+        v.facing = FacingOf(*p);
+        if (auto* body = p->GetComponent<Body>()) v.playerVelocity = body->Velocity();
+        if (auto* c = p->GetScript<PlayerController>()) v.grounded = c->isGrounded;
+        if (auto* status = p->GetScript<PlayerStatus>()) {
+            v.health = status->currentHealth;
+            v.dead = status->isDead;
+        }
+        if (auto* profile = world.FindScript<GameManagerScript>()) v.maxHealth = profile->maxHealth;
+    }
+    for (EnemyHealth* h : world.FindScripts<EnemyHealth>()) {
+        Entity& e = h->GetEntity();
+        if (h->dead || !e.CompareTag("Enemy")) continue;
+        Foe f;
+        f.entity = &e;
+        f.name = BaseName(e.Name());
+        f.position = e.Position().xy();
+        f.facing = FacingOf(e);
+        f.swinging = ShowsAttack(e);
+        f.boss = e.GetScriptByName("BossFightScript") != nullptr;
+        v.foes.push_back(std::move(f));
+    }
+    for (const auto& owned : world.Entities()) {
+        Entity& e = *owned;
+        if (!Visible(e) || e.CompareTag("Enemy")) continue;
+        bool thrown = false, strike = false;
+        for (const auto& h : skill.hazards)
+            if (e.GetScriptByName(h.script)) {
+                thrown = true;
+                strike = h.strike;
+            }
+        if (!thrown && e.GetScript<EnemyAttackDamage>() && !e.GetScriptInParent<EnemyHealth>())
+            thrown = true;
+        if (!thrown) continue;
+        Hazard hz;
+        hz.entity = &e;
+        hz.name = BaseName(e.Name());
+        hz.position = e.Position().xy();
+        hz.velocity = SpeedOf(e, hz.position, before, dt);
+        hz.strike = strike;
+        v.hazards.push_back(std::move(hz));
+    }
+    for (CoinDropScript* c : world.FindScripts<CoinDropScript>())
+        v.pickups.push_back({c->GetEntity().Position().xy(), false});
+    for (HealthDropScript* h : world.FindScripts<HealthDropScript>())
+        v.pickups.push_back({h->GetEntity().Position().xy(), true});
+    return v;
+}
+
+}  // namespace draug::game
