@@ -66,6 +66,12 @@ void BotHands::Apply(World& world, float dt) {
         in.PointerButton(screen, true);
         in.PointerButton(screen, false);
         tap_ = false;
+        lift_ = true;
+    } else if (lift_) {
+        // The finger leaves the screen: the pointer rests where nothing of the world is, so
+        // what reacts to the pointer over it (the score board) does not open by itself.
+        in.PointerMoved({world.ScreenSize().x / 2, 1});
+        lift_ = false;
     }
 }
 

@@ -39,7 +39,7 @@ class BotHands {
     float jumpLeft_ = 0;
     bool jumpDown_ = false, jumpHeld_ = false;
     std::string press_, pressVirtual_;
-    bool tap_ = false;
+    bool tap_ = false, lift_ = false;
     Vec2 tapAt_;
 };
 

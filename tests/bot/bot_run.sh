@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Runs the real game headless with the player bot and checks what its battles came to.
 #   bot_run.sh GAME battle   a 90-second battle of the average bot
-#   bot_run.sh GAME loop     a beginner from the start menu through two battles and the shop
+#   bot_run.sh GAME loop     a beginner from the start menu through the shop and two battles
 set -euo pipefail
 game="$1"; what="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 log="$dir/log.txt"
 fail() { echo "FAIL: $*"; grep "bot:" "$log" || true; exit 1; }
 
-# Every error in the log of a played game is a fault, and so is a press on a button that is
-# not showing (the bot only presses what it sees).
+# Every error or warning in the log of a played game is a fault, such as a press on a button
+# that is not showing (the bot only presses what it sees).
 check_log() {
-    if grep -E "ERROR|CRITICAL|UI press" "$log"; then fail "the log has errors"; fi
+    if grep -E "ERROR|CRITICAL|UI press|WARN" "$log"; then fail "the log has errors or warnings"; fi
 }
 # Field N (kills, coins, ...) of battle B's line.
 field() { sed -n "s/.*bot: battle $1 over: .*$2 \([0-9.]*\).*/\1/p" "$log"; }
@@ -29,13 +29,14 @@ battle)
     grep -q "MoneyAmount=$((coins * 5))" "$dir/profile.store" || fail "the coins are not in the money"
     ;;
 loop)
+    # Money for two upgrades, and so little health that a battle surely ends in a death.
+    printf '# draugheim store 1\nMoneyAmount=40\nMaxHealth=10\n' >"$dir/profile.store"
     "$game" --headless --bot beginner --seed 1 --bot-battles 2 --seconds 900 --data-dir "$dir" 2>"$log"
     check_log
     grep "bot:" "$log"
+    grep -q "bot: bought 2 upgrades" "$log" || fail "the money did not buy two upgrades"
     grep -q "bot: battle 1 over: .*killed by Enemy" "$log" || fail "the first battle did not end in a death by an enemy"
-    grep -q "bot: bought [1-9]" "$log" || fail "nothing bought in the hub"
-    grep -q "bot: battle 2 over" "$log" || fail "no second battle through the portal"
-    grep -qE "MaxHealth=|MaxDamage=" "$dir/profile.store" || fail "no upgrade stored"
+    grep -q "bot: battle 2 over" "$log" || fail "no second battle through the hub and the portal"
     ;;
 *) echo "unknown run '$what'"; exit 2 ;;
 esac
