@@ -94,13 +94,16 @@ void PlayerController::RollTimer() {
     if (rollTimeLeft <= 0) isRolling = false;
 }
 
-void PlayerController::OnPhysicsStep() { MovePlayer(); }
+void PlayerController::OnPhysicsStep() {
+    MovePlayer();
+    if (kickBackLeft > 0) kickBackLeft -= FixedDeltaTime();
+}
 
 void PlayerController::MovePlayer() {
     if (!playerRb) return;
     Vec2 v = playerRb->Velocity();
     if (isGrounded) {
-        if (isRolling) return;  // a roll keeps the speed it was given
+        if (isRolling || kickBackLeft > 0) return;  // a roll or a throw keeps the speed it was given
         // Crouched, the player stands: nothing else would stop the body on frictionless ground.
         playerRb->SetVelocity({crouching ? 0.0f : xDirection, v.y});
     } else if (xDirection != 0) {
@@ -129,6 +132,7 @@ float PlayerController::AirForce(float vx) const {
 
 void PlayerController::KickBack() {
     if (playerRb) playerRb->AddImpulse(GetEntity().Right() * -5.0f);
+    kickBackLeft = kickBackTime;
 }
 
 void PlayerController::Reflect(Reflector& r) {
@@ -144,6 +148,8 @@ void PlayerController::Reflect(Reflector& r) {
     r.Field("rollTimeLeft", rollTimeLeft);
     r.Field("rollCooldownTime", rollCooldownTime);
     r.Field("rollCooldownLeft", rollCooldownLeft);
+    r.Field("kickBackTime", kickBackTime);
+    r.Field("kickBackLeft", kickBackLeft);
     r.Field("xDirection", xDirection);
     r.Field("keyboardControls", keyboardControls);
     r.Field("groundCheck", groundCheck);

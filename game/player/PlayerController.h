@@ -35,6 +35,12 @@ public:
 
 private:
     float rollCooldownLeft = 0;  // a roll may start only while this is below 0
+
+public:
+    float kickBackTime = 0.25f;
+
+private:
+    float kickBackLeft = 0;
     float xDirection = 0;        // horizontal input times moveSpeed: the wanted speed
 
 public:
@@ -54,7 +60,9 @@ public:
     void OnPhysicsStep() override;
     void Reflect(Reflector& r) override;
 
-    // Knocks the player back: an impulse of 5 against the entity's right direction.
+    // Knocks the player back: an impulse of 5 against the entity's right direction. For
+    // kickBackTime seconds a grounded player keeps the speed it was given, as in a roll, or
+    // the next step's walking speed would cancel the throw before it moved the player.
     void KickBack();
 
 private:

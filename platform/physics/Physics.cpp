@@ -336,6 +336,22 @@ void PhysicsWorld::Build(Collider* c) {
     fd.density = host && host->body_ == body ? host->density_ : 1.0f;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = body->CreateFixture(&fd);
+    // Box2D looks at a pair only while one of its bodies is awake: a zone switched on over a
+    // body at rest would never see it enter. Wake what lies under the new zone.
+    if (c->trigger) WakeBodiesUnder(c->fixture_);
+}
+
+void PhysicsWorld::WakeBodiesUnder(b2Fixture* zone) {
+    struct Waker : b2QueryCallback {
+        b2Body* own = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            b2Body* b = f->GetBody();
+            if (b != own && b->GetType() != b2_staticBody) b->SetAwake(true);
+            return true;
+        }
+    } waker;
+    waker.own = zone->GetBody();
+    for (int i = 0; i < zone->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&waker, zone->GetAABB(i));
 }
 
 void PhysicsWorld::BuildPending() {

@@ -152,6 +152,7 @@ public:
 
 private:
     void Build(Collider* c);
+    void WakeBodiesUnder(b2Fixture* zone);
     void RefilterAll();
 
     struct PendingEvent {

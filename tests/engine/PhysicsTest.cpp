@@ -84,6 +84,17 @@ TEST_F(ZoneFixture, AZoneSwitchedOffHearsNothingAndSeesEntriesAgainWhenBackOn) {
     EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
 }
 
+// A body left at rest falls asleep; a static zone switched on over it must still see it.
+TEST_F(ZoneFixture, AZoneSwitchedOnOverABodyAtRestSeesItEnter) {
+    zone->SetActive(false);
+    mover->SetPosition({0, 0, 0});
+    Step(60);
+    ASSERT_FALSE(mover->GetComponent<Body>()->Raw()->IsAwake());
+    zone->SetActive(true);
+    Step(2);
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
+}
+
 TEST_F(ZoneFixture, LayerPairSwitchedOffIgnoresZonesToo) {
     zone->SetLayer(7);
     mover->SetLayer(8);
