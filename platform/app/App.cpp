@@ -115,6 +115,8 @@ Usage: draugheim [options]
   --record FILE       write this session's input, frame by frame, as an input script
   --dump              print every entity, its position, active flag and scripts as JSON at the end
   --dump-file FILE    write that JSON to FILE instead of standard output
+  --dump-every T      also dump every T seconds (counted as --seconds counts); every dump is
+                      then written on one line, the end-of-run dump last
   --data-dir DIR      keep the profile and the options in DIR (also DRAUGHEIM_DATA_DIR)
   --content DIR       read scenes and templates from DIR (also DRAUGHEIM_CONTENT_DIR)
   --assets DIR        read pictures, sounds and fonts from DIR (also DRAUGHEIM_ASSETS_DIR)
@@ -173,13 +175,18 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
             }
             o.botBattles = static_cast<int>(n);
         }
-        else if (a == "--seconds" || a == "--screenshot-at") {
+        else if (a == "--seconds" || a == "--screenshot-at" || a == "--dump-every") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, d) || d < 0) {
+            if (!ParseDouble(v, d) || d < 0 || (a == "--dump-every" && d == 0)) {
                 error = a + " needs a number of seconds, got '" + v + "'";
                 return false;
             }
-            (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
+            if (a == "--dump-every") {
+                o.dumpEvery = d;
+                o.dump = true;
+            } else {
+                (a == "--seconds" ? o.seconds : o.screenshotAt) = d;
+            }
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!ParseUint64(v, o.seed)) {
@@ -308,7 +315,22 @@ int RunApp(const AppOptions& options, const char* argv0) {
     }
     if (!world.LoadSceneNow(start)) return 2;
 
+    // Dumps go to the file or to standard output; with --dump-every each is one line.
+    std::ofstream dumpFile;
+    if (options.dump && !options.dumpFile.empty()) dumpFile.open(options.dumpFile);
+    std::ostream& dumpTo = options.dumpFile.empty() ? std::cout : static_cast<std::ostream&>(dumpFile);
+    auto writeDump = [&] {
+        nlohmann::json out = {{"scene", world.ActiveSceneName()},
+                              {"time", world.Time()},
+                              {"realTime", world.RealTime()},
+                              {"timeScale", world.TimeScale()},
+                              {"frames", world.FrameCount()},
+                              {"entities", DumpWorld(world)}};
+        dumpTo << (options.dumpEvery > 0 ? out.dump() : out.dump(1)) << "\n";
+    };
+
     double clock = 0;
+    double nextDump = options.dumpEvery;
     int frameIndex = 0;
     const auto& recorded = script.FrameDeltas();
     while (!world.QuitRequested()) {
@@ -326,24 +348,19 @@ int RunApp(const AppOptions& options, const char* argv0) {
         clock += before > 0 ? world.DeltaTime() : world.UnscaledDeltaTime();
         ++frameIndex;
         if (options.seconds >= 0 && clock + 1e-9 >= options.seconds) break;
+        if (options.dumpEvery > 0 && clock + 1e-9 >= nextDump) {
+            writeDump();
+            nextDump += options.dumpEvery;
+        }
         if (script.HasFrames() && options.seconds < 0 && frameIndex >= static_cast<int>(recorded.size())) break;
     }
     recorder.Close();
 
     if (options.dump) {
-        nlohmann::json out = {{"scene", world.ActiveSceneName()},
-                              {"time", world.Time()},
-                              {"realTime", world.RealTime()},
-                              {"timeScale", world.TimeScale()},
-                              {"frames", world.FrameCount()},
-                              {"entities", DumpWorld(world)}};
-        if (options.dumpFile.empty()) {
-            std::cout << out.dump(1) << "\n";
-        } else {
-            std::ofstream f(options.dumpFile);
-            f << out.dump(1) << "\n";
-            f.close();
-            if (!f) {
+        writeDump();
+        if (!options.dumpFile.empty()) {
+            dumpFile.close();
+            if (!dumpFile) {
                 std::cerr << "draugheim: cannot write the dump to " << options.dumpFile << "\n";
                 return 1;
             }

@@ -24,6 +24,7 @@ struct AppOptions {
     std::string recordFile;     // --record
     bool dump = false;
     std::string dumpFile;
+    double dumpEvery = -1;      // > 0: a dump every this much game time too, one per line
     std::string dataDir;        // where the profile and the options are kept
     std::string contentDir;
     std::string assetsDir;

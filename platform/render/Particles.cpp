@@ -42,7 +42,6 @@ void ParticleEmitter::Play() {
 void ParticleEmitter::Emit(int n) {
     const ParticleSettings& s = settings;
     Entity& e = GetEntity();
-    Vec2 origin = e.Position().xy();
     Vec2 right = e.TransformPoint({1, 0}) - e.TransformPoint({0, 0});
     Vec2 up = e.TransformPoint({0, 1}) - e.TransformPoint({0, 0});
     auto unit = [](Vec2 v, Vec2 fallback) {
@@ -51,6 +50,7 @@ void ParticleEmitter::Emit(int n) {
     };
     right = unit(right, {1, 0});
     up = unit(up, {0, 1});
+    const Vec2 origin = e.Position().xy() + right * s.offset.x + up * s.offset.y;
     for (int i = 0; i < n; ++i) {
         Particle p;
         float a = Draw(s.angle) * kDegToRad;
@@ -159,7 +159,7 @@ ParticleSettings::Span ReadSpan(const json& j, const char* key, ParticleSettings
 
 void LoadParticles(Entity& e, const json& j, LoadContext& ctx) {
     try {
-        jf::Keys(j, {"count", "rate", "duration", "speed", "angle", "radius", "gravity", "drag", "lifetime", "size", "endScale",
+        jf::Keys(j, {"count", "rate", "duration", "speed", "angle", "offset", "radius", "gravity", "drag", "lifetime", "size", "endScale",
                      "rotation", "color", "endColor", "fade", "sheet", "frame", "animation", "sortingLayer", "order",
                      "destroyWhenDone"},
                  "");
@@ -172,6 +172,7 @@ void LoadParticles(Entity& e, const json& j, LoadContext& ctx) {
         if (s.duration < 0) jf::Fail("duration", "must not be negative");
         s.speed = ReadSpan(j, "speed", s.speed);
         s.angle = ReadSpan(j, "angle", s.angle);
+        s.offset = jf::Vec2Of(j, "offset", "", {});
         s.radius = jf::Num(j, "radius", "", 0.0f);
         if (s.radius < 0) jf::Fail("radius", "must not be negative");
         s.gravity = jf::Num(j, "gravity", "", 0.0f);

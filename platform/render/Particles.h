@@ -11,7 +11,9 @@
 //   "rate": 0, "duration": 0,    then `rate` per second for `duration` seconds
 //   "speed": [2, 5],             world units per second (a number or [min, max])
 //   "angle": [0, 360],           degrees, 0 = the entity's right, 90 = up; mirrored with the entity
-//   "radius": 0,                 particles start anywhere within this distance of the entity
+//   "offset": [0, 0],            where particles start, from the entity, along its own axes
+//                                (mirrored and turned with it, not scaled)
+//   "radius": 0,                 particles start anywhere within this distance of that point
 //   "gravity": 9.8,              world units per second squared, pulling down
 //   "drag": 0,                   velocity lost per second, as a fraction
 //   "lifetime": [0.3, 0.6],      seconds
@@ -44,6 +46,7 @@ struct ParticleSettings {
     float rate = 0, duration = 0;
     Span speed{1, 3};
     Span angle{0, 360};
+    Vec2 offset{};
     float radius = 0;
     float gravity = 0;
     float drag = 0;

@@ -85,6 +85,19 @@ TEST(Particles, GravityDragMirroringAndStreamingAndKeepingTheEntity) {
     EXPECT_EQ(em->Particles().size(), 1u);
 }
 
+TEST(Particles, AnOffsetMovesTheBurstAlongTheEntitysOwnAxesUnscaled) {
+    Sandbox box;
+    Entity* fx = box.Load(R"({"name": "Burst", "position": [10, 0], "scale": [-2, 3, 1],
+                              "particles": {"count": 2, "speed": 0, "offset": [1, 0.5], "radius": 0, "lifetime": 1}})",
+                          "Burst");
+    ASSERT_NE(fx, nullptr);
+    box.Frames(1);
+    for (const auto& p : fx->GetComponent<ParticleEmitter>()->Particles()) {
+        EXPECT_NEAR(p.position.x, 9, 1e-4) << "mirrored with the entity";
+        EXPECT_NEAR(p.position.y, 0.5f, 1e-4) << "not scaled";
+    }
+}
+
 TEST(Particles, DrawnThroughTheMainCameraFadingOverTheirLife) {
     Sandbox box;
     ASSERT_NE(box.Load(R"({"name": "Cam", "position": [0, 0], "camera": {"halfHeight": 5}},
@@ -124,6 +137,7 @@ TEST(Particles, ContentErrorsNameTheField) {
         {R"({"lifetime": 0})", "particles field 'lifetime'"},
         {R"({"speed": [5, 2]})", "particles field 'speed'"},
         {R"({"count": -1})", "particles field 'count'"},
+        {R"({"offset": [1]})", "particles field 'offset'"},
         {R"({"sparkle": true})", "particles field 'sparkle': unknown field"},
     };
     for (const Case& c : cases) {

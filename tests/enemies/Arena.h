@@ -18,6 +18,7 @@
 #include "enemies/common/EnemyAttackDamage.h"
 #include "enemies/common/EnemyHealth.h"
 #include "enemies/common/EnemyHealthbar.h"
+#include "enemies/common/EnemyWallCheckScript.h"
 #include "enemies/draug/DraugController.h"
 #include "enemies/draug/DraugSpawnScript.h"
 #include "log/Log.h"
@@ -127,6 +128,22 @@ struct Arena {
         return e;
     }
     Entity* Draug(float x) { return Make("EnemyDraug", {x, kGroundTop, 0}); }
+    Entity* Witch(float x) { return Make("EnemyWitch", {x, kGroundTop, 0}); }
+
+    // A wall's sensor: a static trigger zone carrying the wall script, switched off until a
+    // test switches it on over the enemies it should catch.
+    Entity* WallZone(float x, float width) {
+        Entity* wall = w.CreateEntity("WallLeft");
+        wall->SetTag("Wall");
+        wall->SetLocalPosition({x, kGroundTop, 0});
+        auto* zone = wall->AddComponent<Collider>();
+        zone->trigger = true;
+        zone->size = {width, 12};
+        zone->offset = {0, 5};
+        wall->AddScript<EnemyWallCheckScript>();
+        wall->SetActive(false);
+        return wall;
+    }
 
     EnemySpawnerScript* AddSpawner(int draugLimit, float pauseMin, float pauseMax, int bossLevelTrigger = 100) {
         auto* s = w.CreateEntity("EnemySpawner")->AddScript<EnemySpawnerScript>();

@@ -2,28 +2,12 @@
 // stop when the player dies.
 #include "Arena.h"
 #include "anim/Animator.h"
-#include "enemies/common/EnemyWallCheckScript.h"
 
 namespace draug::game::test {
 namespace {
 
 DraugController* ControllerOf(Entity* d) { return d->GetScript<DraugController>(); }
 int Swings(const Arena& a) { return a.Played("draugAttack1") + a.Played("draugAttack2"); }
-
-// A wall's sensor: a static trigger zone carrying the wall script, switched off until a test
-// switches it on over the draugs it should catch.
-Entity* WallZone(Arena& a, float x, float width) {
-    Entity* wall = a.w.CreateEntity("WallLeft");
-    wall->SetTag("Wall");
-    wall->SetLocalPosition({x, kGroundTop, 0});
-    auto* zone = wall->AddComponent<Collider>();
-    zone->trigger = true;
-    zone->size = {width, 12};
-    zone->offset = {0, 5};
-    wall->AddScript<EnemyWallCheckScript>();
-    wall->SetActive(false);
-    return wall;
-}
 
 TEST(Draug, ArrivesThenPatrolsIdleTurnWalk) {
     Arena a;
@@ -102,7 +86,7 @@ TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerSwing) {
 TEST(Draug, EachDraugInOneWallZoneTurnsOnItsOwn) {
     Arena a;
     Entity* draugs[] = {a.Draug(-1), a.Draug(1.5f)};
-    Entity* wall = WallZone(a, 0, 8);
+    Entity* wall = a.WallZone(0, 8);
     a.Run(3.5);  // both walk toward -x now
     for (Entity* d : draugs) {
         ASSERT_FALSE(ControllerOf(d)->idling);
@@ -127,7 +111,7 @@ TEST(Draug, EachDraugInOneWallZoneTurnsOnItsOwn) {
 TEST(Draug, AWallReactionOutlivesTheDraugItActsOn) {
     Arena a;
     Entity* d = a.Draug(-1);
-    Entity* wall = WallZone(a, -1, 4);
+    Entity* wall = a.WallZone(-1, 4);
     a.Run(3.5);
     wall->SetActive(true);
     a.Frames(2);

@@ -43,6 +43,26 @@ TEST(HeadlessRun, ABattleOfTwoSecondsDumpsTheArena) {
     EXPECT_TRUE(HasEntity(j, "LevelManager"));
 }
 
+TEST(HeadlessRun, DumpEveryWritesOneDumpALineAndTheEndOfRunDumpLast) {
+    TempDir tmp;
+    auto dump = tmp.dir / "dumps.jsonl";
+    const std::string common = "--headless --scene SampleScene --seconds 2 --seed 1 --data-dir '" + tmp.dir.string() + "' ";
+    ASSERT_EQ(RunGame(common + "--dump-every 0.5 --dump-file '" + dump.string() + "' 2>/dev/null"), 0);
+    std::ifstream in(dump);
+    std::vector<double> times;
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j;
+        ASSERT_NO_THROW(j = nlohmann::json::parse(line));
+        EXPECT_TRUE(HasEntity(j, "EnemySpawner"));
+        times.push_back(j["time"].get<double>());
+    }
+    ASSERT_EQ(times.size(), 4u) << "at 0.5, 1 and 1.5 s, and the end of the run";
+    for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], 0.5 * static_cast<double>(i + 1), 0.02);
+
+    for (const char* bad : {"0", "-1", "nan", "inf", "soon"})
+        EXPECT_EQ(RunGame(common + "--dump-every " + bad + " 2>/dev/null >/dev/null"), 2) << bad;
+}
+
 TEST(HeadlessRun, TheGameStartsInTheStartMenuAndPlayLeadsIntoTheLonghouse) {
     TempDir tmp;
     auto input = tmp.dir / "play.input";

@@ -2,26 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "PlayerWorld.h"
-#include "core/ScriptRegistry.h"
 #include "enemies/common/EnemyHealth.h"
 #include "enemies/common/EnemyHealthbar.h"
+#include "enemies/witch/WitchLightningBoltScript.h"
 #include "player/PlayerAttack.h"
 
 namespace draug::game::test {
 namespace {
-
-// Stands in for the witch's lightning bolt, which the strike knows only by its class name.
-class BoltStandIn : public Script {
-public:
-    int destroyed = 0;
-    void Reflect(Reflector& r) override {
-        r.Operation("DestroyBolt", [this] { ++destroyed; });
-    }
-};
-const bool kBoltRegistered = [] {
-    ScriptRegistry::Add("WitchLightningBoltScript", typeid(BoltStandIn), [] { return std::unique_ptr<Script>(new BoltStandIn()); });
-    return true;
-}();
 
 struct Arena : PlayerWorld {
     PlayerAttack* attack = nullptr;
@@ -145,13 +132,18 @@ TEST(PlayerAttack, CutsBoltsAndLeavesOtherCollidersAlone) {
     Arena a;
     EnemyHealth* enemy = a.Enemy("Draug", {0.9f, 0.1f});
     Entity* bolt = a.Thing("Bolt", {0.6f, 0.8f});
-    auto* boltScript = static_cast<BoltStandIn*>(bolt->AddScriptByName("WitchLightningBoltScript"));
+    auto* boltScript = bolt->AddScript<WitchLightningBoltScript>();
+    boltScript->explosionPrefab = {"Burst"};
+    boltScript->flyTime = 60;  // standing in the air (speed 0) until struck
     // Tagged "Enemy" without any EnemyHealth, and a plain collider: nothing happens to them.
     a.Thing("Shield", {0.5f, 0.4f}, "Enemy");
     a.Thing("Rock", {0.4f, 0.6f});
     a.Frame();
     a.attack->Attack();
-    EXPECT_EQ(boltScript->destroyed, 1);
+    EXPECT_TRUE(bolt->IsDestroyPending()) << "the strike cut the bolt";
+    int bursts = 0;
+    for (auto& e : a.w.Entities()) bursts += e->Name() == "Burst(Clone)";
+    EXPECT_EQ(bursts, 1) << "one explosion where it was cut";
     EXPECT_EQ(a.Lost(enemy), 20);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ScriptRegistry.h"
 #include "enemies/draug/DraugController.h"
+#include "enemies/witch/WitchControllerScript.h"
 
 namespace draug::game {
 
@@ -11,6 +12,9 @@ void EnemyWallCheckScript::OnZoneEnter(const ZoneEvent& other) {
     if (other.tag == "DraugWallCheck") {
         DraugController* draug = sensor->GetScriptInParent<DraugController>();
         if (draug && !draug->wallTouch) Start(draug->WallTouch());
+    } else if (other.tag == "WitchWallCheck") {
+        WitchControllerScript* witch = sensor->GetScriptInParent<WitchControllerScript>();
+        if (witch && !witch->wallTouch) witch->WallTouch();
     }
 }
 
