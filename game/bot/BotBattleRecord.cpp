@@ -23,7 +23,10 @@ void BotBattleRecord::Watch(World& world, const BotView& view, double gameTime) 
         kills_ = spawner->KillCounter();
         wave_ = spawner->WaveCount();
         const bool on = spawner->bossFightStarting || spawner->bossFightStarted;
-        if (on && !bossFightOn_) ++bossFights_;
+        if (on && !bossFightOn_) {
+            ++bossFights_;
+            if (firstBossAt_ < 0) firstBossAt_ = lived_;
+        }
         bossFightOn_ = on;
     }
     if (auto* level = world.FindScript<LevelManagerScript>()) coins_ = level->moneyEarned;
@@ -46,12 +49,13 @@ void BotBattleRecord::Watch(World& world, const BotView& view, double gameTime) 
 void BotBattleRecord::Tell() {
     if (told_) return;
     told_ = true;
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "bot: battle %d over: survived %.1f s, kills %d, coins %d, wave %d, boss fights "
-                  "%d, killed by %s",
-                  number_, lived_, kills_, coins_, wave_, bossFights_,
-                  died_ ? lastHitBy_.c_str() : "none");
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
+        "bot: battle %d over: survived %.1f s, kills %d, coins %d, wave %d, boss fights %d, "
+        "first boss fight at %.1f s, killed by %s",
+        number_, lived_, kills_, coins_, wave_, bossFights_, firstBossAt_,
+        died_ ? lastHitBy_.c_str() : "none");
     Log::Info(line);
 }
 

@@ -33,6 +33,7 @@ class BotBattleRecord {
     double lived_ = 0;
     int kills_ = 0, coins_ = 0, wave_ = 1, bossFights_ = 0;
     bool bossFightOn_ = false;
+    double firstBossAt_ = -1;
     int lastHealth_ = -1;
     std::string lastHitBy_ = "none";
     bool died_ = false, told_ = false;

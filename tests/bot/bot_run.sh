@@ -2,6 +2,7 @@
 # Runs the real game headless with the player bot and checks what its battles came to.
 #   bot_run.sh GAME battle   a 90-second battle of the average bot
 #   bot_run.sh GAME loop     a beginner from the start menu through the shop and two battles
+#   bot_run.sh GAME report   the balance report, small: it reads every battle's record
 set -euo pipefail
 game="$1"; what="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
@@ -37,6 +38,17 @@ loop)
     grep -q "bot: bought 2 upgrades" "$log" || fail "the money did not buy two upgrades"
     grep -q "bot: battle 1 over: .*killed by Enemy" "$log" || fail "the first battle did not end in a death by an enemy"
     grep -q "bot: battle 2 over" "$log" || fail "no second battle through the hub and the portal"
+    ;;
+report)
+    python3 "$(dirname "$0")/../../scripts/balance_report.py" --game "$game" --skills beginner,good \
+        --battles 3 --series 2 --series-length 2 --seconds 40 --jobs 4 >"$log" 2>&1 || { cat "$log"; fail "the report failed"; }
+    cat "$log"
+    for skill in beginner good; do
+        grep -q "^$skill: 3 battles" "$log" || fail "no table of 3 battles for $skill"
+        grep -q "^$skill: 2 series" "$log" || fail "no table of 2 series for $skill"
+    done
+    # Every battle killed something in 40 s: the records were read, not left empty.
+    [ "$(grep -cE '^  kills +[1-9]' "$log")" -eq 2 ] || fail "kills missing from a table"
     ;;
 *) echo "unknown run '$what'"; exit 2 ;;
 esac
