@@ -2,7 +2,6 @@
 
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
-#include "hub/HubUi.h"
 #include "input/Input.h"
 #include "log/Log.h"
 #include "physics/Physics.h"
@@ -13,17 +12,21 @@ namespace draug::game {
 void GameobjectTouchScript::OnFrame() {
     if (highScoreBoardOpen) return;
     World& world = GetWorld();
-    Vec2 screen = world.GetInput().PointerPosition();
-    Camera* camera = world.MainCamera();
-    Vec2 point = camera ? camera->ScreenToWorld(screen) : screen;  // without a camera, as taps do
+    Input& input = world.GetInput();
     Entity* hit = nullptr;
-    for (Collider* c : world.Physics().OverlapPoint(point)) {
-        Entity& e = c->GetEntity();
-        if (!hit || e.Serial() > hit->Serial()) hit = &e;
+    if (!input.PointerOnUi()) {
+        Camera* camera = world.MainCamera();
+        Vec2 screen = input.PointerPosition();
+        Vec2 point = camera ? camera->ScreenToWorld(screen) : screen;  // without a camera, as taps do
+        for (Collider* c : world.Physics().OverlapPoint(point)) {
+            Entity& e = c->GetEntity();
+            if (!hit || e.Serial() > hit->Serial()) hit = &e;
+        }
     }
-    if (!hit) return;
-    Log::Info("I'm hitting " + hit->Name());
-    if (hit->Name() == "HighScoreBoard") SetShown(highScoreBoard, true);
+    // A line for a change, not for every frame the pointer rests.
+    if (hit == lastHit.Get()) return;
+    lastHit = hit;
+    if (hit) Log::Info("I'm hitting " + hit->Name());
 }
 
 void GameobjectTouchScript::Reflect(Reflector& r) {

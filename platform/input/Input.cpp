@@ -44,13 +44,34 @@ void Input::FingerDown(int64_t id, Vec2 screen) {
     released_.erase(std::remove_if(released_.begin(), released_.end(), [&](auto& f) { return f.id == id && f.downFrame == 0; }), released_.end());
     fingers_.push_back({id, screen, screen, frame_, false});
     pointer_ = screen;
+    pointerFinger_ = id;
+    pointerFingerDown_ = frame_;
+    pointerOnUi_ = false;
     taps_.push_back(screen);
 }
 
 void Input::FingerMove(int64_t id, Vec2 screen) {
     for (auto& f : fingers_)
-        if (f.id == id) f.position = screen;
+        if (f.id == id) {
+            f.position = screen;
+            pointerFinger_ = id;
+            pointerFingerDown_ = f.downFrame;
+            pointerOnUi_ = f.claimed;
+        }
     pointer_ = screen;
+}
+
+void Input::PointerMoved(Vec2 screen) {
+    pointer_ = screen;
+    pointerFinger_ = kNoFinger;
+    pointerOnUi_ = false;
+}
+
+void Input::ClaimPress(int64_t finger, uint64_t downFrame) {
+    for (auto* list : {&fingers_, &released_})
+        for (auto& f : *list)
+            if (f.id == finger && f.downFrame == downFrame) f.claimed = true;
+    if (finger == pointerFinger_ && (finger == kNoFinger || downFrame == pointerFingerDown_)) pointerOnUi_ = true;
 }
 
 void Input::FingerUp(int64_t id, Vec2 screen) {
@@ -104,6 +125,8 @@ void Input::VirtualButtonEvent(const std::string& name, bool down) { Press(virtu
 
 void Input::PointerButton(Vec2 screen, bool down) {
     pointer_ = screen;
+    pointerFinger_ = kNoFinger;
+    if (down) pointerOnUi_ = false;
     if (down && !pointerHeld_) {
         pointerHeld_ = true;
         pointerDownFrame_ = frame_;

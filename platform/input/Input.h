@@ -42,7 +42,7 @@ public:
     void SetPadAxis(float horizontal, float vertical) { padX_ = horizontal; padY_ = vertical; }
     void SetVirtualAxis(const std::string& name, float value);
     void VirtualButtonEvent(const std::string& name, bool down);
-    void PointerMoved(Vec2 screen) { pointer_ = screen; }
+    void PointerMoved(Vec2 screen);
     void PointerButton(Vec2 screen, bool down);  // a press also queues a tap
     void PressUiButton(const std::string& entityName) { uiPresses_.push_back(entityName); }
     // Raw fingers (and the mouse as finger kMouseFinger) for the on-screen controls, which
@@ -56,7 +56,7 @@ public:
         Vec2 position;
         Vec2 downPosition;
         uint64_t downFrame;
-        bool claimed = false;  // taken by an on-screen control; it makes no tap
+        bool claimed = false;  // taken by an on-screen control (ClaimPress); it makes no tap
     };
     std::vector<Finger>& Fingers() { return fingers_; }
     // Fingers lifted in this frame (kept one frame so controls see the release).
@@ -84,6 +84,14 @@ public:
 
     // ---- Pointer
     Vec2 PointerPosition() const { return pointer_; }
+    // Whether the pointer belongs to the on-screen controls: it is (or was, until the pointer
+    // next moves by another finger or the mouse) a press that began on a control. Such a
+    // press is the UI's for its whole life and is never a touch on the world.
+    bool PointerOnUi() const { return pointerOnUi_; }
+    // The UI takes a press: a finger by its id and the input frame it went down in, or, with
+    // kNoFinger, the tap of the mouse or an input script that has no finger.
+    static constexpr int64_t kNoFinger = INT64_MIN;
+    void ClaimPress(int64_t finger, uint64_t downFrame);
     bool PointerHeld() const { return pointerHeld_; }
     bool PointerPressed() const { return pointerDownFrame_ == frame_; }
     // Presses of this frame that nothing in the UI took; the world turns them into taps.
@@ -106,6 +114,9 @@ private:
     std::unordered_map<std::string, float> virtualAxes_;
     float padX_ = 0, padY_ = 0;
     Vec2 pointer_{};
+    int64_t pointerFinger_ = kNoFinger;  // the finger whose position the pointer is
+    uint64_t pointerFingerDown_ = 0;
+    bool pointerOnUi_ = false;
     bool pointerHeld_ = false;
     uint64_t pointerDownFrame_ = 0;
     std::vector<Vec2> taps_;

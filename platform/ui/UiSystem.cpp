@@ -195,7 +195,7 @@ void UiSystem::AfterInput(World& world) {
             if (f.claimed || trackOf(f.id, f.downFrame) != tracks_.end()) continue;
             Widget* w = HitTest(widgets, f.downPosition);
             if (!w) continue;
-            f.claimed = true;
+            in.ClaimPress(f.id, f.downFrame);
             RemoveTapsAt(in, f.downPosition);
             Vec2 now = f.position;
             Track t{f.id, f.downFrame, w, "", false};
@@ -210,6 +210,7 @@ void UiSystem::AfterInput(World& world) {
             if (f.claimed) continue;
             Widget* w = HitTest(widgets, f.downPosition);
             if (!w) continue;
+            in.ClaimPress(f.id, f.downFrame);
             RemoveTapsAt(in, f.downPosition);
             Track t{f.id, f.downFrame, w, "", false};
             Begin(world, t, f.downPosition);
@@ -228,6 +229,7 @@ void UiSystem::AfterInput(World& world) {
                 continue;
             }
             taps.erase(taps.begin() + static_cast<std::ptrdiff_t>(i));
+            if (SamePoint(p, in.PointerPosition())) in.ClaimPress(Input::kNoFinger, 0);
             Tap(world, w, p);
             widgets = WidgetsInDrawOrder(world);
         }

@@ -237,6 +237,43 @@ TEST(SceneFlow, WholeFlowFromTheStartMenu) {
     EXPECT_EQ(Errors(log), std::vector<std::string>{});
 }
 
+// At the portal the camera stops short of the hall's right end, and the thumb on the stick
+// lies over the high-score board. The thumb belongs to the stick for its whole life: the
+// board stays shut, and the portal dialog still takes "Yes" from another finger.
+TEST(SceneFlow, AThumbOnTheStickOverTheBoardLeavesThePortalDialogFree) {
+    LogCapture log;
+    GameWorld g;
+    ASSERT_TRUE(g.world.LoadSceneNow("Longhouse_2"));
+    Frame(g.world);
+    g.Find("Player")->SetPosition({7, -3.2f, 0});
+    Frames(g.world, 180);  // the camera settles at its limit
+    Entity* dialog = g.Find("Canvas")->FindChild("PortalDialog");
+    ASSERT_TRUE(Shown(dialog));
+
+    // The board's middle on the screen, and the stick holding it.
+    Camera* camera = g.world.MainCamera();
+    const Vec2 board = camera->WorldToScreen({-5, -1.9f, 0});
+    Widget* stick = g.Find("Canvas")->FindChild("Stick")->GetComponent<VirtualStick>();
+    ASSERT_TRUE(stick->ScreenRect().Contains(board)) << "the layout this test is about";
+
+    FrameWith(g.world, [&](Input& in) { in.FingerDown(1, board); });
+    for (int i = 0; i < 30; ++i) {
+        FrameWith(g.world, [&](Input& in) { in.FingerMove(1, {board.x + (i % 2 ? 1.0f : -1.0f), board.y}); });
+        ASSERT_FALSE(Shown(g.Find("ScoreBoard")->FindChild("ScorePanel"))) << "frame " << i;
+    }
+    EXPECT_FALSE(Shown(g.Find("ScoreBoard")->FindChild("BoardExclamationMark")));
+    EXPECT_EQ(log.Count("I'm hitting"), 0) << "the thumb is on the stick, not in the hall";
+
+    Widget* yes = dialog->FindChild("YesButton")->GetComponent<VirtualButton>();
+    const Rect r = yes->ScreenRect();
+    const Vec2 onYes{r.x + r.w / 2, r.y + r.h / 2};
+    FrameWith(g.world, [&](Input& in) { in.FingerDown(2, onYes); });
+    FrameWith(g.world, [&](Input& in) { in.FingerUp(2, onYes); });
+    Frame(g.world);
+    EXPECT_EQ(g.world.ActiveSceneName(), "SampleScene");
+    EXPECT_EQ(Errors(log), std::vector<std::string>{});
+}
+
 TEST(SceneFlow, AProfileThatIsGoneIsReplacedByTheNextScenesCopy) {
     GameWorld g;
     g.store->Set("MoneyAmount", 40);

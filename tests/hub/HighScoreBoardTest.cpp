@@ -1,5 +1,5 @@
-// The high-score board: the stored best score ranked among the five rivals, and the pointer
-// opener that shows the panel while the pointer rests on the board.
+// The high-score board: the stored best score ranked among the five rivals, and what the
+// pointer resting in the hall does (it is named in the log, and opens nothing).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,50 +46,48 @@ TEST(HighScoreBoard, RanksTheStoredHighScoreAmongTheRivals) {
     }
 }
 
-int Lines(const LogCapture& log, const std::string& text) {
-    const auto& lines = log.Lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& l) { return l.text == text; }));
-}
-
-TEST(HighScoreBoard, PointerOnTheBoardReopensThePanelEveryFrame) {
+// The pointer in the hall is named in the log once each time it comes to rest on another
+// collider, and opens nothing.
+TEST(HighScoreBoard, ThePointerIsNamedOncePerChangeAndOpensNothing) {
     HubWorld h(kBoard, {});
     ASSERT_TRUE(h.loaded);
     ASSERT_EQ(h.Piece("HighScoreBoard"), h.Find("ScoreBoard/HighScoreBoard")) << "the board itself bears the name";
-    auto* scores = h.Piece("ScoreBoard")->GetScript<game::HighScoreScript>();
     LogCapture log;
 
-    // Over the board: the panel opens without the mark, and again after each close.
-    h.PointerAt({-5, -2});
-    h.Frame();
-    EXPECT_TRUE(h.Shown("ScoreBoard/ScorePanel"));
-    EXPECT_FALSE(h.Shown("ScoreBoard/BoardExclamationMark"));
-    for (int i = 0; i < 3; ++i) {
-        h.PressButton("BoardCloseButton");
-        EXPECT_TRUE(h.Shown("ScoreBoard/ScorePanel")) << "closed and shown again in the same frame";
-        EXPECT_FALSE(scores->highScoreBoardOpen) << "the pointer opener sets no flag";
+    struct Step {
+        const char* what;
+        Vec2 at;
+        const char* line;  // the one line the step writes, "" for none
+    } steps[] = {
+        {"over the board", {-5, -2}, "I'm hitting HighScoreBoard"},
+        {"still over the board, elsewhere on it", {-4.6f, -1}, ""},
+        {"over the zone beside the board", {-6.7f, -1}, "I'm hitting ScoreBoard"},
+        {"over nothing", {-5, 3}, ""},
+        {"back over the board", {-5, -2}, "I'm hitting HighScoreBoard"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        log.Clear();
+        h.PointerAt(s.at);
+        h.Frame(30);
+        EXPECT_FALSE(h.Shown("ScoreBoard/ScorePanel")) << "resting on the board opens nothing";
+        ASSERT_EQ(log.Lines().size(), *s.line ? 1u : 0u);
+        if (*s.line) EXPECT_EQ(log.Lines()[0].text, s.line);
     }
-    EXPECT_EQ(Lines(log, "I'm hitting HighScoreBoard"), 4) << "one line a frame";
 
-    // Over the board's zone beside the board: named, but not the board.
+    // The player at the board: still nothing without a tap.
     log.Clear();
-    h.PointerAt({-6.7f, -1});
-    h.PressButton("BoardCloseButton");
-    h.Frame(2);
+    h.PlayerTo({-5.5f, -3.2f, 0});
+    h.Frame(10);
+    EXPECT_TRUE(h.Shown("ScoreBoard/BoardExclamationMark"));
     EXPECT_FALSE(h.Shown("ScoreBoard/ScorePanel"));
-    EXPECT_EQ(Lines(log, "I'm hitting ScoreBoard"), 3);
+    EXPECT_TRUE(log.Lines().empty()) << "the pointer has not moved";
 
-    // Over nothing: no line at all, and a close lasts.
+    // Switched off at design time: it says nothing, even over the board.
     log.Clear();
-    h.PointerAt({-5, 3});
-    h.Frame(3);
-    EXPECT_FALSE(h.Shown("ScoreBoard/ScorePanel"));
-    EXPECT_TRUE(log.Lines().empty());
-
-    // Switched off at design time: it does nothing, even over the board.
     h.Find("ScoreBoard/BoardPointerOpener")->GetScript<game::GameobjectTouchScript>()->highScoreBoardOpen = true;
-    h.PointerAt({-5, -2});
+    h.PointerAt({-6.7f, -1});
     h.Frame(2);
-    EXPECT_FALSE(h.Shown("ScoreBoard/ScorePanel"));
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "HubWorld.h"
-#include "hub/GameobjectTouchScript.h"
 #include "hub/ShopScript.h"
 #include "log/Log.h"
 
@@ -103,8 +102,7 @@ TEST(Shop, WindowFollowsEachPurchaseWhileTheOutsideDisplayWaitsForTheClose) {
 }
 
 // Both hub pieces open by a tap only while their mark shows; leaving the zone hides the mark
-// but not an open panel. The board's pointer opener, which ignores the mark, is switched off
-// here (its own test is with the board's).
+// but not an open panel. The pointer left resting on the board after the tap opens nothing.
 TEST(HubPieces, TapsOpenOnlyFromInsideTheZone) {
     struct Case {
         const char* placement;
@@ -121,11 +119,10 @@ TEST(HubPieces, TapsOpenOnlyFromInsideTheZone) {
         SCOPED_TRACE(c.placement);
         HubWorld h(c.placement, {});
         ASSERT_TRUE(h.loaded);
-        if (Entity* opener = h.Find("ScoreBoard/BoardPointerOpener"))
-            opener->GetScript<game::GameobjectTouchScript>()->highScoreBoardOpen = true;
         h.audio.ClearHistory();
 
         h.Tap(c.tapAt);
+        h.Frame(3);
         EXPECT_FALSE(h.Shown(c.mark));
         EXPECT_FALSE(h.Shown(c.panel)) << "a tap from outside the zone does nothing";
         EXPECT_TRUE(h.audio.History().empty());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "UiTestSupport.h"
 #include "log/Log.h"
@@ -90,6 +91,42 @@ TEST(UiInput, ATapOnAButtonDoesNotReachTheColliderBehindIt) {
     u.Frame([](Input& in) { in.FingerDown(2, {640, 480}); });
     EXPECT_FALSE(u.In().Fingers().at(0).claimed);
     EXPECT_EQ(Clicks::Take(), std::vector<std::string>{"crate:tapped"});
+}
+
+// A press that began on a control keeps the pointer on the UI for its whole life and after
+// it, until the pointer moves by another finger or the mouse; other presses are the world's.
+TEST(UiInput, ThePointerBelongsToTheUiWhileItIsAPressThatBeganOnAControl) {
+    UiWorld u(Scene());
+    struct Step {
+        const char* what;
+        std::function<void(Input&)> events;
+        bool onUi;
+    } steps[] = {
+        {"a finger down on the button", [](Input& in) { in.FingerDown(1, {640, 360}); }, true},
+        {"it slides off the button", [](Input& in) { in.FingerMove(1, {640, 600}); }, true},
+        {"it lifts beside it", [](Input& in) { in.FingerUp(1, {640, 600}); }, true},
+        {"a finger down on the crate", [](Input& in) { in.FingerDown(2, {640, 470}); }, false},
+        {"it slides onto the button", [](Input& in) { in.FingerMove(2, {640, 360}); }, false},
+        {"a finger down and up on the button in one frame",
+         [](Input& in) {
+             in.FingerDown(3, {600, 350});
+             in.FingerUp(3, {600, 350});
+         },
+         true},
+        {"the finger still on the crate moves", [](Input& in) { in.FingerMove(2, {650, 470}); }, false},
+        {"a click without a finger on the button", [](Input& in) { in.PointerButton({700, 390}, true); }, true},
+        {"the mouse moves on, over the button", [](Input& in) {
+             in.PointerButton({700, 390}, false);
+             in.PointerMoved({650, 360});
+         },
+         false},
+    };
+    for (const Step& s : steps) {
+        u.Frame(s.events);
+        EXPECT_EQ(u.In().PointerOnUi(), s.onUi) << s.what;
+        u.Frame();
+        EXPECT_EQ(u.In().PointerOnUi(), s.onUi) << s.what << ", a frame later";
+    }
 }
 
 TEST(UiInput, PanelsDrawnAboveAButtonHideItFromTouches) {
