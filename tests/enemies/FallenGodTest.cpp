@@ -13,7 +13,7 @@ namespace draug::game::test {
 namespace {
 
 constexpr const char* kBolt = "FallenGodLightning(Clone)";
-constexpr float kGodX = 9.8f;  // where the template stands
+constexpr float kGodX = 9.0f;  // where the template stands
 
 struct GodArena : Arena {
     ScreenShakeScript* shake = nullptr;
