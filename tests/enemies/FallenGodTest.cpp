@@ -149,6 +149,23 @@ TEST(FallenGod, PlayerInReachAtCreationIsStruckAtOnceAndTwoCyclesRun) {
     EXPECT_EQ(a.Errors(), 0);
 }
 
+// The god faces -x, where the player's ground is; its reach also covers the strip behind it
+// up to the arena's right wall (x 12), so that no one strikes it from a safe place.
+TEST(FallenGod, ItsReachLiesToItsLeftAndBehindItUpToTheWall) {
+    const struct {
+        float dx;  // the player's x from the god's
+        bool struck;
+    } cases[] = {{-3.2f, true}, {-3.9f, false}, {0, true}, {2.2f, true}};  // the player is 0.8 wide
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        GodArena a;
+        a.MovePlayer(kGodX + c.dx);
+        a.MakeGod();
+        a.Frames(3);
+        EXPECT_EQ(a.Hits(), c.struck ? 1 : 0);
+    }
+}
+
 TEST(FallenGod, LeavingReachDuringTheBlowsCooldownBringsLightningAtItsEnd) {
     GodArena a;
     a.MovePlayer(kGodX - 2);
