@@ -25,7 +25,10 @@ void EnemySpawnerScript::OnBegin() {
     witchSpawningCo = Start(SpawnWitch());
 }
 
-void EnemySpawnerScript::OnFrame() { enemyCount = draugCounter + witchCounter; }
+void EnemySpawnerScript::OnFrame() {
+    enemyCount = draugCounter + witchCounter;
+    if (enemyCount == 0 && bossFightStarting && !bossFightStarted) Start(BossFight());
+}
 
 Entity* EnemySpawnerScript::SpawnInArena(const TemplateRef& prefab, float y) {
     World& world = GetWorld();
@@ -73,6 +76,47 @@ Sequence EnemySpawnerScript::SpawnCrow() {
     crowCounter = 1;
     co_await Wait(Random::Range(4, 10));
     GetWorld().Content()->Instantiate(GetWorld(), crowPrefab);
+}
+
+const TemplateRef& EnemySpawnerScript::BossTemplate(int level) const {
+    if (level == 0) return draugBoss;
+    if (level == 1) return peikkoBoss;
+    return fallenGodBoss;
+}
+
+// Its first stretch raises bossFightStarted in the frame it starts, so OnFrame starts it once.
+Sequence EnemySpawnerScript::BossFight() {
+    songManager->PlayBossMusic();
+    bossLevelTrigger = static_cast<int>(bossLevelTriggerMultiplier * static_cast<float>(bossLevelTrigger));
+    bossFightStarting = false;
+    bossFightStarted = true;
+    co_await Wait(3);
+    World& world = GetWorld();
+    if (bossLevel >= 2) world.Content()->Instantiate(world, godSpawnEffect);
+    world.Content()->Instantiate(world, BossTemplate(bossLevel));
+}
+
+void EnemySpawnerScript::AfterBossFight() {
+    songManager->PlayRegularMusic();
+    bossFightStarted = false;
+    bossLevel += 1;
+    levelManagerScript->enemyDamageMultiplier *= 1.2f;
+    levelManagerScript->enemyHealthMultiplier *= 1.2f;
+    waveCount += 1;
+    if (waveCount == 2) {
+        crowLimit = 1;
+    } else {
+        if (waveCount % 3 == 0) draugLimit += 1;
+        if (waveCount % 4 == 0) witchLimit += 1;
+    }
+    Start(NewWave());
+}
+
+Sequence EnemySpawnerScript::NewWave() {
+    co_await Wait(5);
+    draugSpawningCo = Start(SpawnDraug());
+    witchSpawningCo = Start(SpawnWitch());
+    Start(SpawnCrow());
 }
 
 void EnemySpawnerScript::EnemyDestroyed(const std::string& enemy) {

@@ -8,6 +8,12 @@
 // Draugs and witch portals appear at a random x between the markers "EnemyLeftSpawnLimit"
 // and "EnemyRightSpawnLimit", never nearer than spawnClearance to the player
 // (SpawnPointClearOf).
+//
+// Boss fights: once the threshold is reached and no draug or witch is left, BossFight
+// switches to the boss music, raises the threshold by bossLevelTriggerMultiplier and,
+// 3 s later, brings the boss of bossLevel (BossTemplate). The boss's BossFightScript calls
+// AfterBossFight at its death: regular music, both enemy multipliers x 1.2, the next wave
+// number with its limit changes, and NewWave 5 s later.
 #include <string>
 
 #include "content/Reflect.h"
@@ -68,6 +74,11 @@ private:
 public:
     // The kill report of every enemy that dies, by the dead entity's name.
     void EnemyDestroyed(const std::string& enemy);
+    // Ends the boss fight under way; called once per boss, by its BossFightScript.
+    void AfterBossFight();
+    // The boss that the fight after `level` won fights brings: the Draug boss, the Peikko,
+    // then the Fallen God (whose arrival effect comes first) at every later fight.
+    const TemplateRef& BossTemplate(int level) const;
 
     int KillCounter() const { return killCounter; }
     int DraugCounter() const { return draugCounter; }
@@ -84,6 +95,8 @@ private:
     Sequence SpawnDraug();
     Sequence SpawnWitch();
     Sequence SpawnCrow();
+    Sequence BossFight();
+    Sequence NewWave();
     // Creates the template at a random x of the spawn area (moved away from the player) and
     // the height y.
     Entity* SpawnInArena(const TemplateRef& prefab, float y);

@@ -13,7 +13,7 @@ public:
     Vec3 offset{};
 
     // Shows the bar below the maximum, hides it otherwise, and sets its value and maximum.
-    void SetHealth(float health, float maxHealth);
+    virtual void SetHealth(float health, float maxHealth);
 
     void OnLateFrame() override;
     void Reflect(Reflector& r) override;
