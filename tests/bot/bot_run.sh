@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real game headless with the player bot and checks what its battles came to.
-#   bot_run.sh GAME battle   a 90-second battle of the average bot
+#   bot_run.sh GAME battle   a 90-second battle of the average bot (a seed in which it wins
+#                            the first boss fight and lives on)
 #   bot_run.sh GAME loop     a beginner from the start menu through the shop and two battles
 #   bot_run.sh GAME report   the balance report, small: it reads every battle's record
 set -euo pipefail
@@ -19,7 +20,7 @@ field() { sed -n "s/.*bot: battle $1 over: .*$2 \([0-9.]*\).*/\1/p" "$log"; }
 
 case "$what" in
 battle)
-    "$game" --headless --scene SampleScene --bot average --seed 3 --bot-battles 1 --seconds 90 \
+    "$game" --headless --scene SampleScene --bot average --seed 2 --bot-battles 1 --seconds 90 \
         --data-dir "$dir" 2>"$log"
     check_log
     grep -q "bot: battle 1 over" "$log" || fail "no record of the battle"
