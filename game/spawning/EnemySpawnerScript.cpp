@@ -75,7 +75,9 @@ Sequence EnemySpawnerScript::SpawnCrow() {
     if (crowLimit != 1 || crowCounter != 0) co_return;
     crowCounter = 1;
     co_await Wait(Random::Range(4, 10));
-    GetWorld().Content()->Instantiate(GetWorld(), crowPrefab);
+    // A battle whose scene names no crow has none, however the waves raise crowLimit; its
+    // crow stays "pending", so none is asked for again.
+    if (crowPrefab.IsSet()) GetWorld().Content()->Instantiate(GetWorld(), crowPrefab);
 }
 
 const TemplateRef& EnemySpawnerScript::BossTemplate(int level) const {

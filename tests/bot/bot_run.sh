@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real game headless with the player bot and checks what its battles came to.
-#   bot_run.sh GAME battle   a 90-second battle of the average bot (a seed in which it wins
-#                            the first boss fight and lives on)
+#   bot_run.sh GAME battle   a 90-second battle of the average bot, which may end at the
+#                            first boss
 #   bot_run.sh GAME loop     a beginner from the start menu through the shop and two battles
 #   bot_run.sh GAME report   the balance report, small: it reads every battle's record
 set -euo pipefail
@@ -20,7 +20,7 @@ field() { sed -n "s/.*bot: battle $1 over: .*$2 \([0-9.]*\).*/\1/p" "$log"; }
 
 case "$what" in
 battle)
-    "$game" --headless --scene SampleScene --bot average --seed 2 --bot-battles 1 --seconds 90 \
+    "$game" --headless --scene SampleScene --bot average --seed 3 --bot-battles 1 --seconds 90 \
         --data-dir "$dir" 2>"$log"
     check_log
     grep -q "bot: battle 1 over" "$log" || fail "no record of the battle"
@@ -28,7 +28,11 @@ battle)
     echo "kills $kills, coins $coins"
     [ "$kills" -ge 5 ] || fail "too few kills"
     [ "$coins" -ge 3 ] && [ "$coins" -le "$kills" ] || fail "coins picked up out of range"
-    grep -q "MoneyAmount=$((coins * 5))" "$dir/profile.store" || fail "the coins are not in the money"
+    # A battle lost to a boss ends on the game-over screen, where the bot takes the rewarded
+    # video: it adds the coins picked up to the money once more.
+    money=$((coins * 5))
+    if grep -q "Video started" "$log"; then money=$((money + coins)); fi
+    grep -q "MoneyAmount=$money" "$dir/profile.store" || fail "the coins are not in the money"
     ;;
 loop)
     # Money for two upgrades, and so little health that a battle surely ends in a death.

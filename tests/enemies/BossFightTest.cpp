@@ -216,6 +216,10 @@ TEST(BossFight, ACrowKilledWhileTheArenaClearsIsNotReplacedButOneKilledInTheFigh
     ASSERT_TRUE(spawner->bossFightStarted);
     spawner->EnemyDestroyed("EnemyCrow(Clone)");
     EXPECT_EQ(spawner->CrowCounter(), 1) << "during the fight the crow comes back";
+
+    spawner->crowPrefab = {};
+    a.Run(10);
+    EXPECT_EQ(a.Errors(), 0) << "a battle that names no crow has none";
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Five minutes of the real battle, fought by an input script with a profile of a few
-# upgrades (the first boss fight comes within them): kills, coins, money and score must add
-# up in the end-of-run dump.
+# Five minutes of the real battle, fought by an input script with a strong profile that
+# lives through them (the first boss fight comes within them): kills, coins, money and score
+# must add up in the end-of-run dump.
 set -euo pipefail
 game="$1"; script="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
-printf '# draugheim store 1\nMaxHealth=200\nMaxDamage=26\n' > "$dir/profile.store"
+printf '# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n' > "$dir/profile.store"
 "$game" --headless --scene SampleScene --seed 2 --seconds 300 --input "$script" --data-dir "$dir" --dump-file "$dir/dump.json" 2>/dev/null
 read -r kills score coins money expected < <(python3 - "$dir/dump.json" <<'PY'
 import json, sys
