@@ -1,5 +1,8 @@
 #include "progression/GameManagerScript.h"
 
+#include <limits>
+
+#include "core/Numbers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "hub/ShopScript.h"
@@ -39,14 +42,12 @@ void GameManagerScript::OnCreate() {
 void GameManagerScript::Store(const char* key, int value) { GetWorld().Store().Set(key, value); }
 
 void GameManagerScript::AddMoney(int value) {
-    currentMoney += value;
+    currentMoney = SaturatedAdd(currentMoney, value);
     Store(kMoney, currentMoney);
 }
 
-void GameManagerScript::removeMoney(int value) {
-    currentMoney -= value;
-    Store(kMoney, currentMoney);
-}
+// Only in memory: the purchase that pays stores the money with the rest of it, in one write.
+void GameManagerScript::removeMoney(int value) { currentMoney = SaturatedAdd(currentMoney, -int64_t{value}); }
 
 void GameManagerScript::NewHighScore(int score) {
     highScore = score;
@@ -56,6 +57,9 @@ void GameManagerScript::NewHighScore(int score) {
 int GameManagerScript::RaisedPrice(int price) {
     const float factor = 1.3f;  // 1.2999999523162842
     const float raised = static_cast<float>(price) * factor;  // rounded to single precision
+    // 2^31 is the first float past the int range; converting it or more is undefined.
+    if (raised >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (raised < -2147483648.0f) return std::numeric_limits<int>::min();
     return static_cast<int>(raised);
 }
 
@@ -63,15 +67,15 @@ void GameManagerScript::UpdateMaxHealth(int value) { BuyUpgrade(maxHealth, healt
 
 void GameManagerScript::UpdateMaxDamage(int value) { BuyUpgrade(maxDamage, attackPrice, kMaxDamage, kAttackPrice, value); }
 
-// One purchase: the statistic grows, the old price is paid, the price rises by 30 %, each
-// value stored as it changes, then the shop window shows the new figures.
+// One purchase: the statistic grows, the old price is paid, the price rises by 30 %, all three
+// stored in one write (a kill never leaves the money paid without the upgrade, or the upgrade
+// at the old price), then the shop window shows the new figures.
 void GameManagerScript::BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value) {
     int paid = price;
-    stat += value;
+    stat = SaturatedAdd(stat, value);
     removeMoney(paid);
-    Store(statKey, stat);
     price = RaisedPrice(paid);
-    Store(priceKey, price);
+    GetWorld().Store().SetMany({{kMoney, currentMoney}, {statKey, stat}, {priceKey, price}});
     RefreshShop();
 }
 

@@ -5,7 +5,8 @@
 // The first GameManagerScript to be created registers itself in `gameManager` and keeps its
 // entity across scenes; a later copy (one that came with a newly loaded scene) destroys its
 // own entity. Both load the six stored values when they are created. Every change is written
-// to the store at once, key by key; a default is never written until its value changes.
+// to the store at once; a purchase writes money, statistic and price in one write. Amounts
+// stop at the ends of the int range. A default is never written until its value changes.
 // Readers find the profile as the first live GameManagerScript of the scene.
 #include "content/Reflect.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Numbers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "progression/AdsManager.h"
@@ -21,7 +22,8 @@ void LevelManagerScript::OnBegin() {
 }
 
 void LevelManagerScript::UpdateScore(int score) {
-    currentScore += score;
+    // A score stops at the largest int rather than wrapping round negative.
+    currentScore = SaturatedAdd(currentScore, score);
     Show(scoreText, std::to_string(currentScore));
 }
 

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "core/Numbers.h"
 #include "core/ScriptRegistry.h"
 
 namespace draug::game {
 
 void LevelScore::UpdateScore(int score) {
-    currentScore += score;
+    // A score stops at the largest int rather than wrapping round negative.
+    currentScore = SaturatedAdd(currentScore, score);
     scoreText->SetText(std::to_string(currentScore));
 }
 

@@ -1,5 +1,6 @@
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -45,6 +46,14 @@ bool ParseDouble(std::string_view text, double& out) {
     if (!std::isfinite(value)) return false;
     out = value;
     return true;
+}
+
+int SaturatedAdd(int a, int64_t b) {
+    constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    // b beyond ±2^62 could overflow the sum itself; it is past the range either way.
+    if (b > hi - lo) return static_cast<int>(hi);
+    if (b < lo - hi) return static_cast<int>(lo);
+    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, lo, hi));
 }
 
 bool ToFloat(double value, float& out) {

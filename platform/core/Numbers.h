@@ -14,6 +14,9 @@ bool ParseFloat(std::string_view text, float& out);
 bool ParseInt64(std::string_view text, int64_t& out);
 // No sign at all: "-1" is refused rather than wrapped round.
 bool ParseUint64(std::string_view text, uint64_t& out);
+// a + b, stopped at the ends of the int range instead of wrapping round (money, scores).
+int SaturatedAdd(int a, int64_t b);
+
 // A double that a float holds (finite, within the float range), converted; else false.
 bool ToFloat(double value, float& out);
 

@@ -1,6 +1,8 @@
 #include "store/SettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/TextFile.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -31,11 +34,22 @@ std::string Quoted(const fs::path& path) {
 bool ReadAll(const fs::path& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kStoreFileLimit) {
+        ::close(fd);
+        errno = EFBIG;
+        return false;
+    }
     char buffer[4096];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             out.append(buffer, static_cast<size_t>(n));
+            if (out.size() > kStoreFileLimit) {
+                ::close(fd);
+                errno = EFBIG;
+                return false;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -86,7 +100,34 @@ bool ParseEntry(std::string_view line, std::map<std::string, int32_t>& values) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
+    RemoveStaleTemporaries();
+    Load();
+}
+
+// "<file>.tmp-PID" is written only by a Save of process PID, and renamed or removed before the
+// Save returns: one still there belongs to a process that was killed mid-write. The process
+// that left it may be this one's PID again (one store per file and process), or another that
+// has since ended; a temporary of a process still running is left to it.
+void SettingsStore::RemoveStaleTemporaries() const {
+    if (file_.empty()) return;
+    const std::string prefix = file_.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string_view digits = std::string_view(name).substr(prefix.size());
+        long pid = 0;
+        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (err != std::errc{} || end != digits.data() + digits.size() || pid <= 0) continue;
+        bool alive = pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (alive) continue;
+        // Silently: it never held anything the store file does not (the rename had not happened).
+        std::error_code removeError;
+        fs::remove(it->path(), removeError);
+    }
+}
 
 void SettingsStore::Load() {
     if (file_.empty()) return;  // a store kept in memory only
@@ -107,6 +148,7 @@ void SettingsStore::Load() {
         size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
+        if (nl != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
         // Every line the writer makes ends in a newline; one that does not was cut off.
         bool good = nl != std::string_view::npos;
         if (lineNo == 1 && line == kHeader) {
@@ -141,17 +183,23 @@ std::vector<std::string> SettingsStore::Keys() const {
     return keys;
 }
 
-bool SettingsStore::Set(const std::string& key, int32_t value) {
-    if (key.empty() || key.find_first_of("=\n") != std::string::npos) {
-        Log::Error("settings store " + Quoted(file_) + ": cannot store key '" + key +
-                   "' (empty, or holds '=' or a newline)");
-        return false;
+bool SettingsStore::Set(const std::string& key, int32_t value) { return SetMany({{key, value}}); }
+
+bool SettingsStore::SetMany(const std::vector<std::pair<std::string, int32_t>>& values) {
+    for (const auto& [key, value] : values) {
+        if (key.empty() || key.find_first_of("=\n\r") != std::string::npos) {
+            Log::Error("settings store " + Quoted(file_) + ": cannot store key '" + key +
+                       "' (empty, or holds '=' or a line end)");
+            return false;
+        }
     }
-    auto [it, inserted] = values_.try_emplace(key, value);
-    if (!inserted) {
-        if (it->second == value && !unsaved_) return true;
+    bool changed = unsaved_;
+    for (const auto& [key, value] : values) {
+        auto [it, inserted] = values_.try_emplace(key, value);
+        if (inserted || it->second != value) changed = true;
         it->second = value;
     }
+    if (!changed) return true;
     unsaved_ = !Save();
     return !unsaved_;
 }

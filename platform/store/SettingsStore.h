@@ -1,10 +1,13 @@
 #pragma once
 // Named 32-bit integers that survive a restart: options, progress flags, best times.
 //
-// The file is plain text, a header line and then one "key=value" per line. Every Set
-// rewrites the whole file through a temporary file and a rename, so whatever happens to
-// the process (a kill, a crash, the OS reclaiming the app) the file holds either the
-// store as it was before the Set or as it is after it.
+// The file is plain text, a header line and then one "key=value" per line (a "\r" before the
+// line end is taken as part of it, so a file that passed through an editor still reads).
+// Every Set rewrites the whole file through a temporary file and a rename, so whatever happens
+// to the process (a kill, a crash, the OS reclaiming the app) the file holds either the
+// store as it was before the Set or as it is after it. SetMany does the same for several
+// keys at once: values that belong together (a purchase) are never found half written.
+// Temporary files that a killed process left behind are removed when the store is opened.
 //
 // A damaged file is reported once, everything still readable is kept, and the damaged
 // file is set aside as "<file>.damaged" (".damaged.1", ... if taken) before the next
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace draug {
@@ -33,12 +37,16 @@ public:
     // a newline) or the write failed; after a failed write the value is still kept in
     // memory and goes out with the next successful write.
     bool Set(const std::string& key, int32_t value);
+    // Sets every value and writes them all in one write, as Set does for one. If any key is
+    // unusable nothing is set. A key given twice takes its last value.
+    bool SetMany(const std::vector<std::pair<std::string, int32_t>>& values);
 
     const std::filesystem::path& File() const { return file_; }
     std::vector<std::string> Keys() const;  // sorted
 
 private:
     void Load();
+    void RemoveStaleTemporaries() const;
     bool Save();
     bool KeepDamaged();
 

@@ -87,17 +87,14 @@ bool PlayerOptions::Toggle(const std::string& name) {
     return Set(name, Get(name) ? 0 : 1);
 }
 
+// Every option changed since the last save goes out in one write.
 bool PlayerOptions::Save() {
-    bool ok = true;
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        if (store_.Set(*it, values_[*it])) {
-            it = unsaved_.erase(it);
-        } else {
-            ok = false;
-            ++it;
-        }
-    }
-    return ok;
+    if (unsaved_.empty()) return true;
+    std::vector<std::pair<std::string, int32_t>> changed;
+    for (const auto& name : unsaved_) changed.emplace_back(name, values_[name]);
+    if (!store_.SetMany(changed)) return false;
+    unsaved_.clear();
+    return true;
 }
 
 void PlayerOptions::AttachAudio(AudioDevice* device) {

@@ -2,6 +2,8 @@
 // score, and the rewarded video that pays the battle's coins once more.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <functional>
 
@@ -190,6 +192,15 @@ TEST(GameOver, HeadingFinalScoreAndCoinsAndTheHighScoreOnlyWhenBeaten) {
         EXPECT_EQ(b.world.Store().Get("HighScore"), c.highAfter);
         EXPECT_EQ(b.money->Text(), "kept") << "the money label is not touched";
     }
+}
+
+TEST(GameOver, AScorePastTheIntRangeStopsAtItsEndAndIsStoredSo) {
+    Battle b(true, ShowResult::Finished, 50);
+    b.lm->UpdateScore(std::numeric_limits<int>::max());
+    b.lm->UpdateScore(1000);
+    EXPECT_EQ(b.score->Text(), std::to_string(std::numeric_limits<int>::max()));
+    b.lm->GameOverScores();
+    EXPECT_EQ(b.world.Store().Get("HighScore"), std::numeric_limits<int>::max());
 }
 
 TEST(RewardedVideo, DoublesTheCoinsOnlyWhenWatchedToTheEnd) {

@@ -2,6 +2,8 @@
 // its single-precision price rise, and the shop window refreshed after a purchase.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FlowTest.h"
 #include "hub/ShopScript.h"
 #include "progression/GameManagerScript.h"
@@ -117,6 +119,33 @@ TEST(Profile, StoredPricesRiseByTheSinglePrecisionProduct) {
         p.gm->UpdateMaxHealth(10);
         EXPECT_EQ(p.gm->healthPrice, raised);
         EXPECT_EQ(p.OnDisk("HealthPrice"), raised);
+    }
+}
+
+// Amounts stop at the ends of the int range: a wrapped amount would be stored as a debt or
+// a fortune, and the overflow itself is undefined.
+TEST(Profile, MoneyStatisticsAndPricesStopAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    {
+        Profile p({{"MoneyAmount", kMax - 5}});
+        p.gm->AddMoney(10);
+        EXPECT_EQ(p.gm->currentMoney, kMax);
+        EXPECT_EQ(p.OnDisk("MoneyAmount"), kMax);
+    }
+    {
+        Profile p({{"MoneyAmount", kMin + 5}});
+        p.gm->AddMoney(-10);
+        EXPECT_EQ(p.gm->currentMoney, kMin);
+    }
+    {
+        // A price whose raise is past the range, paid from a debt at the bottom of it.
+        Profile p({{"MoneyAmount", kMin + 1}, {"HealthPrice", kMax - 1}, {"MaxHealth", kMax - 2}});
+        p.gm->UpdateMaxHealth(10);
+        EXPECT_EQ(p.gm->currentMoney, kMin);
+        EXPECT_EQ(p.gm->maxHealth, kMax);
+        EXPECT_EQ(p.gm->healthPrice, kMax);
+        EXPECT_EQ(p.OnDisk("HealthPrice"), kMax);
+        EXPECT_EQ(p.OnDisk("MaxHealth"), kMax);
     }
 }
 

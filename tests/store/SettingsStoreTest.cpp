@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -137,6 +139,44 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueAndTheNextSetRetries) {
     EXPECT_EQ(SettingsStore(file).Get("volume"), 3);
 }
 
+TEST_F(SettingsStoreTest, SetManyWritesEveryValueOrNone) {
+    LogCapture log;
+    SettingsStore store(File());
+    ASSERT_TRUE(store.SetMany({{"money", 30}, {"health", 110}, {"price", 26}}));
+    EXPECT_EQ(ReadBytes(File()), "# draugheim store 1\nhealth=110\nmoney=30\nprice=26\n");
+
+    // One unusable key: nothing is set, in memory or on disk.
+    EXPECT_FALSE(store.SetMany({{"money", 4}, {"bad=key", 1}}));
+    EXPECT_EQ(store.Get("money"), 30);
+    EXPECT_EQ(ValuesOf(SettingsStore(File())), (Values{{"health", 110}, {"money", 30}, {"price", 26}}));
+
+    // Nothing changed: no write (the file keeps its inode).
+    struct stat before {}, after {};
+    ::stat(File().c_str(), &before);
+    EXPECT_TRUE(store.SetMany({{"money", 30}, {"price", 26}}));
+    ::stat(File().c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+// Line ends written by another system's tools, and temporaries left by killed writers.
+TEST_F(SettingsStoreTest, OpeningCopesWithCrlfAndLeftoverTemporaries) {
+    WriteBytes(File(), "# draugheim store 1\r\nMoneyAmount=30\r\nHighScore=7\r\n");
+    const fs::path dead = dir_ / "settings.txt.tmp-999999999";  // beyond any pid
+    const fs::path mine = dir_ / ("settings.txt.tmp-" + std::to_string(::getpid()));
+    const fs::path living = dir_ / ("settings.txt.tmp-" + std::to_string(::getppid()));
+    const fs::path other = dir_ / "other.txt.tmp-999999999";
+    for (const auto& f : {dead, mine, living, other}) WriteBytes(f, "# draugheim store 1\nhalf");
+    LogCapture log;
+
+    SettingsStore store(File());
+    EXPECT_EQ(ValuesOf(store), (Values{{"HighScore", 7}, {"MoneyAmount", 30}}));
+    EXPECT_TRUE(Warnings(log).empty()) << Warnings(log)[0];
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(mine)) << "this pid cannot be writing yet: a killed process had it";
+    EXPECT_TRUE(fs::exists(living)) << "a running process may still be writing it";
+    EXPECT_TRUE(fs::exists(other)) << "another store's file";
+}
+
 struct DamageCase {
     const char* name;
     std::string content;
@@ -214,18 +254,39 @@ TEST_F(SettingsStoreTest, EarlierDamagedCopiesAreNeverOverwritten) {
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsReportedAndSetAside) {
-    fs::create_directory(File());  // exists, but cannot be read as a file
-    WriteBytes(File() / "inside", "kept");
-    LogCapture log;
+    // Each makes a file that exists but cannot be read as a store, and says how to tell that
+    // it was set aside whole.
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<void(const fs::path&)> keptAs;
+    } cases[] = {
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             WriteBytes(f / "inside", "kept");
+         },
+         [](const fs::path& d) { EXPECT_EQ(ReadBytes(d / "inside"), "kept"); }},
+        {"over the size limit",
+         [](const fs::path& f) { WriteBytes(f, kHead + "MoneyAmount=5\n" + std::string(1 << 20, '#') + "\n"); },
+         [](const fs::path& d) { EXPECT_GT(fs::file_size(d), 1u << 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        fs::remove_all(Damaged());
+        c.make(File());
+        LogCapture log;
 
-    SettingsStore store(File());
-    EXPECT_TRUE(store.Keys().empty());
-    ASSERT_EQ(Warnings(log).size(), 1u);
-    EXPECT_TRUE(log.Contains(File().string()));
+        SettingsStore store(File());
+        EXPECT_TRUE(store.Keys().empty());
+        ASSERT_EQ(Warnings(log).size(), 1u);
+        EXPECT_TRUE(log.Contains(File().string()));
 
-    ASSERT_TRUE(store.Set("volume", 1));
-    EXPECT_EQ(ReadBytes(Damaged() / "inside"), "kept");
-    EXPECT_EQ(SettingsStore(File()).Get("volume"), 1);
+        ASSERT_TRUE(store.Set("volume", 1));
+        c.keptAs(Damaged());
+        EXPECT_EQ(SettingsStore(File()).Get("volume"), 1);
+    }
 }
 
 // A child process writes as fast as it can and is killed at a random moment. Every key is

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The long versions of the robustness checks that ctest runs briefly.
+#
+#   scripts/robustness.sh kills [N]       N kills (default 500) of the game during purchases
+#                                         and option changes; every store must read back whole
+#   scripts/robustness.sh soak [MINUTES]  the headless battle under random input (default 30
+#                                         minutes), RSS and entity count sampled every 30 s
+#   scripts/robustness.sh fuzz [SECONDS]  every fuzz target for SECONDS each (default 600),
+#                                         side by side, in the clang fuzz build
+#
+# kills and soak use the release build (built here if needed); fuzz uses build/fuzz.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what="${1:-}"; shift || true
+
+release() {
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j 6 --target "$@" >/dev/null
+}
+
+case "$what" in
+  kills)
+    release draugheim
+    python3 tests/robust/kill_loop.py build/release/src/draugheim --kills "${1:-500}"
+    ;;
+  soak)
+    release draug_soak
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+      build/release/tests/robust/draug_soak --minutes "${1:-30}" --sample 30 --check
+    ;;
+  fuzz)
+    exec scripts/fuzz.sh --seconds "${1:-600}"
+    ;;
+  *)
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac

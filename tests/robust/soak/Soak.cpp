@@ -1,0 +1,155 @@
+// The soak: the headless battle played for a long time by a soak player (random input unless
+// told otherwise), restarting after each game over, with the entity count and the resident
+// memory sampled as it goes. With --check it fails unless both stay flat after the warm-up.
+//
+//   draug_soak [--minutes M | --seconds S] [--player random] [--seed N] [--sample S] [--check]
+//
+// Prints "sample WALL_S GAME_S FRAMES ENTITIES RSS_KB" lines and a closing summary.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SoakPlayer.h"
+#include "app/App.h"
+#include "audio/Audio.h"
+#include "content/Content.h"
+#include "core/Numbers.h"
+#include "core/Random.h"
+#include "core/World.h"
+#include "input/Input.h"
+#include "log/Log.h"
+#include "store/SettingsStore.h"
+
+namespace {
+using namespace draug;
+namespace fs = std::filesystem;
+
+long RssKb() {
+    std::ifstream in("/proc/self/statm");
+    long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Sample {
+    double wall, game;
+    int64_t frames;
+    size_t entities;
+    long rss;
+};
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random] [--seed N] [--sample S] [--check]\n",
+                 why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double wallSeconds = 60, sampleEvery = 5;
+    uint64_t seed = 1;
+    std::string playerName = "random";
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        double d = 0;
+        if (a == "--minutes" && ParseDouble(next(), d) && d > 0) wallSeconds = d * 60;
+        else if (a == "--seconds" && ParseDouble(next(), d) && d > 0) wallSeconds = d;
+        else if (a == "--sample" && ParseDouble(next(), d) && d > 0) sampleEvery = d;
+        else if (a == "--seed" && ParseUint64(next(), seed)) {}
+        else if (a == "--player") playerName = next();
+        else if (a == "--check") check = true;
+        else return Usage("bad option '" + a + "'");
+    }
+    auto player = MakeSoakPlayer(playerName, seed);
+    if (!player) return Usage("no soak player named '" + playerName + "'");
+
+    // The battle logs every hit and video; only errors matter here, and they are counted.
+    int errors = 0;
+    Log::SetSink([&](LogLevel level, std::string_view text) {
+        if (level != LogLevel::Error) return;
+        if (++errors <= 5) std::fprintf(stderr, "ERROR: %.*s\n", static_cast<int>(text.size()), text.data());
+    });
+
+    std::string dir = (fs::temp_directory_path() / "draug-soak-XXXXXX").string();
+    if (!::mkdtemp(dir.data())) return Usage("cannot make a temporary folder");
+    int result = 0;
+    {
+        ContentLibrary content(DRAUG_GAME_CONTENT_DIR);
+        HeadlessAudioDevice audio;
+        SettingsStore store(fs::path(dir) / "profile.store");
+        World world;
+        world.SetContent(&content);
+        world.SetAudio(&audio);
+        world.SetStore(&store);
+        auto systems = MakeSystems(world);
+        for (auto& s : systems) world.AddSystem(s.get());
+        Random::Seed(seed);
+        if (!world.LoadSceneNow("SampleScene")) return Usage("the battle does not load");
+
+        std::vector<Sample> samples;
+        const auto start = std::chrono::steady_clock::now();
+        auto wall = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+        int64_t frame = 0;
+        double nextSample = 0;
+        int battles = 1;
+        bool over = false;
+        while (wall() < wallSeconds) {
+            world.GetInput().BeginFrame();
+            player->Play(world, frame);
+            world.Frame(1.0f / 60.0f);
+            ++frame;
+            Entity* screen = world.FindEntity("GameOverScreen");
+            bool nowOver = screen && screen->ActiveInHierarchy();
+            if (over && !nowOver) ++battles;
+            over = nowOver;
+            if (frame % 64 == 0 && wall() >= nextSample) {
+                // The headless device keeps every sound played, for tests to inspect; that
+                // list is not the game's memory.
+                audio.ClearHistory();
+                samples.push_back({wall(), world.RealTime(), frame, world.Entities().size(), RssKb()});
+                const Sample& s = samples.back();
+                std::printf("sample %.1f %.1f %lld %zu %ld\n", s.wall, s.game, static_cast<long long>(s.frames), s.entities, s.rss);
+                std::fflush(stdout);
+                nextSample += sampleEvery;
+            }
+        }
+        for (auto& s : systems) world.RemoveSystem(s.get());
+
+        // Warm-up: the first fifth of the run (first scene loads, pools, caches, allocator).
+        size_t warm = std::max<size_t>(1, samples.size() / 5);
+        if (samples.size() < warm + 4) return Usage("too short a run to judge: " + std::to_string(samples.size()) + " samples");
+        long rssBase = samples[warm].rss, rssMax = 0;
+        size_t entFirst = 0, entLast = 0;
+        const size_t half = warm + (samples.size() - warm) / 2;
+        for (size_t i = warm; i < samples.size(); ++i) {
+            rssMax = std::max(rssMax, samples[i].rss);
+            (i < half ? entFirst : entLast) = std::max(i < half ? entFirst : entLast, samples[i].entities);
+        }
+        double rssGrowth = 100.0 * (rssMax - rssBase) / rssBase;
+        std::printf("soak: %.0f s wall, %.0f s game, %lld frames, %d battles, player %s, seed %llu; after warm-up RSS %ld..%ld KB (%+.1f %%), "
+                    "most entities %zu in the first half, %zu in the second; %d errors logged\n",
+                    samples.back().wall, samples.back().game, static_cast<long long>(frame), battles, playerName.c_str(),
+                    static_cast<unsigned long long>(seed), rssBase, rssMax, rssGrowth, entFirst, entLast, errors);
+        if (check) {
+            if (battles < 2) result = 1, std::printf("FAIL: the battle never ended and began again\n");
+            // Flat: memory within 5 % of where the warm-up left it, and no more live entities
+            // late in the run than early on (waves vary, a leak only grows).
+            if (rssGrowth > 5) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
+            if (entLast > entFirst + entFirst / 4 + 5)
+                result = 1, std::printf("FAIL: entities grew from %zu to %zu\n", entFirst, entLast);
+            if (errors > 0) result = 1, std::printf("FAIL: %d errors logged\n", errors);
+        }
+    }
+    fs::remove_all(dir);
+    return result;
+}
