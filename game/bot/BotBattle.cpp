@@ -11,12 +11,15 @@ constexpr float kArenaLeft = -11.2f, kArenaRight = 11.2f;
 // Where the sword reaches, from the player's feet along its facing: the strike's circle
 // (0.65 ahead, radius 0.7) against a body about 0.8 wide.
 constexpr float kReachNear = -0.3f, kReachFar = 1.7f, kReachHigh = 1.8f;
+// A bolt is small: it must come nearer than a body to be cut.
+constexpr float kBoltReach = 1.4f;
 // How far a swung blade reaches, with some margin: the bot steps back beyond it.
 constexpr float kBladeReach = 2.0f;
 constexpr float kChest = 0.8f;       // the player's middle above its feet
 constexpr float kHitRadius = 1.0f;   // a hazard passing closer than this hits
 constexpr float kAtGoal = 0.12f;     // close enough to where it wants to stand
-constexpr float kJumpHold = 0.35f;   // a full jump: about two units high
+constexpr float kJumpHold = 0.35f;   // a full jump: about two units high ...
+constexpr float kJumpLead = 0.42f;   // ... taken this long before it arrives, so it passes below
 constexpr float kRollPress = 0.12f;  // the stick held fully down while moving, to roll
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
@@ -101,24 +104,34 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         if (!it->dodge) continue;
 
         const float away = Sign(view.player.x - h.position.x);
-        const float reach = (h.position.x - view.player.x) * view.facing;
-        if (h.strike && reach > kReachNear && reach < kReachFar + 0.3f &&
-            std::fabs(r.y) < kReachHigh) {
-            Strike(view, hands, now);
+        if (h.strike) {
+            // Turn to it, let it come into reach and cut it.
+            hasGoal_ = true;
+            goalX_ = view.player.x;
+            faceTo_ = -static_cast<int>(away);
+            const float reach = (h.position.x - view.player.x) * view.facing;
+            if (reach > kReachNear && reach < kBoltReach && std::fabs(r.y) < kReachHigh &&
+                now - lastStrike_ >= skill_.strikeInterval) {
+                hands.Press("AttackButton");
+                lastStrike_ = now;
+            }
             return true;
         }
         const bool alongGround =
             std::fabs(v.x) > std::fabs(v.y) && h.position.y < view.player.y + 1.2f;
         const bool fromAbove = v.y < -std::fabs(v.x);
         if (alongGround) {
+            // Jumped when it is close enough that the jump's top meets it.
+            if (t > kJumpLead) continue;
             if (view.grounded) hands.Jump(kJumpHold);
         } else if (fromAbove) {
             hasGoal_ = true;
             goalX_ = std::clamp(view.player.x + away * 1.6f, kArenaLeft, kArenaRight);
             if (goalX_ == view.player.x) goalX_ = view.player.x - away * 1.6f;
         } else {
-            holdX_ = view.player.x + away > kArenaRight || view.player.x + away < kArenaLeft ? -away
-                                                                                             : away;
+            const bool roomAway =
+                view.player.x + away * 4 < kArenaRight && view.player.x + away * 4 > kArenaLeft;
+            holdX_ = roomAway ? away : -away;
             holdY_ = -1;
             holdUntil_ = now + kRollPress;
         }
@@ -157,12 +170,6 @@ void BotBattle::Strike(const BotView& view, BotHands& hands, double now) {
             std::fabs(f.position.y - view.player.y) < kReachHigh)
             inReach = true;
         if (std::fabs(f.position.x - view.player.x) < 3.5f) near = true;
-    }
-    for (const auto& h : view.hazards) {
-        const float ahead = (h.position.x - view.player.x) * view.facing;
-        if (h.strike && ahead > kReachNear && ahead < kReachFar &&
-            std::fabs(h.position.y - view.player.y - kChest) < kReachHigh)
-            inReach = true;
     }
     if (inReach || (near && Chance(skill_.missChance))) {
         hands.Press("AttackButton");

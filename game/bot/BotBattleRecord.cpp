@@ -15,7 +15,8 @@ namespace {
 constexpr float kBlowReach = 3.5f;
 }  // namespace
 
-void BotBattleRecord::Watch(World& world, const BotView& view, double gameTime) {
+void BotBattleRecord::Watch(World& world, const BotView& view, const BotView* before,
+                            double gameTime) {
     if (died_) return;
     lived_ = gameTime - start_;
     // The spawner goes with the player's death: what it counted last stays.
@@ -39,7 +40,10 @@ void BotBattleRecord::Watch(World& world, const BotView& view, double gameTime) 
                 lastHitBy_ = name;
             }
         };
+        // A bolt or bomb that hit is gone already: it was seen in the look before.
         for (const auto& h : view.hazards) consider(h.name, h.position, 0.5f);
+        if (before)
+            for (const auto& h : before->hazards) consider(h.name, h.position, 0.5f);
         for (const auto& f : view.foes) consider(f.name, f.position, f.swinging ? 1.0f : 0);
     }
     lastHealth_ = view.health;

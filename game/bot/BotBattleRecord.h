@@ -20,8 +20,8 @@ class BotBattleRecord {
   public:
     BotBattleRecord(int number, double start) : number_(number), start_(start) {}
 
-    // Every frame of the battle, after the look.
-    void Watch(World& world, const BotView& view, double gameTime);
+    // Every frame of the battle, after the look; `before` is the look of the frame before.
+    void Watch(World& world, const BotView& view, const BotView* before, double gameTime);
     // Writes the line (once).
     void Tell();
     bool Told() const { return told_; }

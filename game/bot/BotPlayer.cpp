@@ -58,7 +58,7 @@ void BotPlayer::Feed(World& world) {
         }
     }
     if (battle_) {
-        record_->Watch(world, view, world.Time());
+        record_->Watch(world, view, seen_ ? &view_ : nullptr, world.Time());
         const bool last = battlesWanted_ > 0 && battles_ >= battlesWanted_;
         battle_->Play(view, hands_, now, last);
         if (record_->Died() && !record_->Told()) record_->Tell();

@@ -41,12 +41,32 @@ bool ShowsAttack(const Entity& e) {
     return state.find("attack") != std::string::npos;
 }
 
+// Where it shows: the middle of its collider (a bolt's spark flies above its own place).
+Vec2 SeenAt(const Entity& e) {
+    Vec2 p = e.Position().xy();
+    if (auto* c = e.GetComponent<Collider>()) {
+        const Vec3 s = e.WorldScale();
+        p = {p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
+    }
+    return p;
+}
+
+// How fast it goes, as an eye judges it over a few frames: what its body says when the
+// physics moves it, else its steps from look to look, smoothed (the physics steps do not
+// fall on every frame, so a single step would read as a stop or a jump).
 Vec2 SpeedOf(const Entity& e, Vec2 now, const BotView* before, float dt) {
-    if (before && dt > 0)
-        for (const auto& h : before->hazards)
-            if (h.entity.Get() == &e)
-                return {(now.x - h.position.x) / dt, (now.y - h.position.y) / dt};
-    if (auto* body = e.GetComponent<Body>()) return body->Velocity();
+    if (auto* body = e.GetComponent<Body>()) {
+        const Vec2 v = body->Velocity();
+        if (std::fabs(v.x) + std::fabs(v.y) > 0.01f) return v;
+    }
+    if (!before || dt <= 0) return {};
+    for (const auto& h : before->hazards)
+        if (h.entity.Get() == &e) {
+            const float k = 1 - std::exp(-dt / 0.08f);
+            const Vec2 step{(now.x - h.position.x) / dt, (now.y - h.position.y) / dt};
+            return {h.velocity.x + (step.x - h.velocity.x) * k,
+                    h.velocity.y + (step.y - h.velocity.y) * k};
+        }
     return {};
 }
 }  // namespace
@@ -107,7 +127,7 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         Hazard hz;
         hz.entity = &e;
         hz.name = BaseName(e.Name());
-        hz.position = e.Position().xy();
+        hz.position = SeenAt(e);
         hz.velocity = SpeedOf(e, hz.position, before, dt);
         hz.strike = strike;
         v.hazards.push_back(std::move(hz));

@@ -1,0 +1,102 @@
+// The bot against what is thrown at it, in the real battle arena with the spawner removed:
+// one bolt at a time comes at the player as the game throws it. A bot that notices gets
+// away unhurt, each in its own way (a ground bolt jumped, a falling one stepped away from, a
+// witch's bolt cut); the same bot that does not notice is hit, which shows the bolt would
+// have hurt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../flow/FlowTest.h"
+#include "bot/BotPlayer.h"
+#include "content/Content.h"
+#include "core/World.h"
+#include "enemies/fallengod/FallenGodLightningScript.h"
+#include "player/PlayerStatus.h"
+
+namespace draug::game {
+namespace {
+
+using draug::test::GameWorld;
+using draug::test::kFrame;
+
+enum class Bolt { Ground, Falling, Witch };
+
+struct Outcome {
+    int healthLost = 0;
+    float highest = 0;   // of the player's feet above where it stood
+    float farthest = 0;  // of the player from where it stood, sideways
+    bool boltGone = false;
+};
+
+Outcome Throw(Bolt bolt, float dodgeChance) {
+    GameWorld g;
+    World& w = g.world;
+    EXPECT_TRUE(w.LoadSceneNow("SampleScene"));
+    w.Destroy(w.FindEntity("EnemySpawner"));
+    BotSkill skill;
+    std::string error;
+    EXPECT_TRUE(
+        BotSkill::Load(std::filesystem::path(DRAUG_GAME_CONTENT_DIR) / "bot" / "skills.json",
+                       "good", skill, error))
+        << error;
+    skill.dodgeChance = dodgeChance;
+    skill.missChance = 0;
+    BotPlayer bot(skill, 7, -1);
+    for (int i = 0; i < 30; ++i) {  // settle on the ground
+        w.GetInput().BeginFrame();
+        bot.Feed(w);
+        w.Frame(kFrame);
+    }
+    Entity* player = w.FindEntity("Player");
+    PlayerStatus* status = player->GetScript<PlayerStatus>();
+    const Vec3 start = player->Position();
+    const int health = status->currentHealth;
+
+    const char* name = bolt == Bolt::Witch ? "WitchLightningBolt" : "FallenGodLightning";
+    Ref<Entity> thrown = w.Content()->Instantiate(w, name);
+    if (bolt == Bolt::Witch) {
+        thrown->SetPosition({start.x + 5, start.y, 0});
+    } else if (bolt == Bolt::Ground) {
+        thrown->GetScript<FallenGodLightningScript>()->moveVertical = false;
+        thrown->SetRotation({0, 0, 90});
+        thrown->SetPosition({start.x + 7, -2.5f, 0});
+    } else {
+        thrown->GetScript<FallenGodLightningScript>()->moveVertical = true;
+        thrown->SetPosition({start.x, 3.8f, 0});
+    }
+
+    Outcome out;
+    for (int i = 0; i < 4 / kFrame && thrown; ++i) {
+        w.GetInput().BeginFrame();
+        bot.Feed(w);
+        w.Frame(kFrame);
+        out.highest = std::max(out.highest, player->Position().y - start.y);
+        out.farthest = std::max(out.farthest, std::fabs(player->Position().x - start.x));
+    }
+    out.healthLost = health - status->currentHealth;
+    out.boltGone = !thrown;
+    return out;
+}
+
+TEST(BotDodge, WhatIsThrownIsEscapedWhenNoticedAndHitsWhenNot) {
+    struct Case {
+        const char* what;
+        Bolt bolt;
+    };
+    const Case cases[] = {{"a ground bolt", Bolt::Ground},
+                          {"a falling bolt", Bolt::Falling},
+                          {"a witch's bolt", Bolt::Witch}};
+    for (const Case& c : cases) {
+        Outcome unseen = Throw(c.bolt, 0);
+        EXPECT_GT(unseen.healthLost, 0) << c.what << " not noticed should hit";
+        Outcome seen = Throw(c.bolt, 1);
+        EXPECT_EQ(seen.healthLost, 0) << c.what << " noticed should be escaped";
+        EXPECT_TRUE(seen.boltGone) << c.what << " should have ended within four seconds";
+        if (c.bolt == Bolt::Ground) EXPECT_GT(seen.highest, 1.0f) << "jumped over";
+        if (c.bolt == Bolt::Falling) EXPECT_GT(seen.farthest, 0.8f) << "stepped aside";
+    }
+}
+
+}  // namespace
+}  // namespace draug::game
