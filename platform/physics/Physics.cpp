@@ -23,6 +23,13 @@ float AngleOf(const Entity& e) {
     return std::atan2(r.y, r.x);
 }
 
+// Whether the entity is mirrored by a half turn about x or y rather than turned in the plane:
+// its x and y axes then make a left-handed pair.
+bool MirroredByRotation(const Entity& e) {
+    Vec2 r = e.Right(), u = e.Up();
+    return r.x * u.y - r.y * u.x < 0;
+}
+
 // A world point in the frame of the body that sits on `host` (its position and turn, no scale),
 // from the entities' transforms, so it is right even before the body was moved to its entity.
 Vec2 BodyLocal(const Entity& host, Vec2 world) {
@@ -392,7 +399,10 @@ void PhysicsWorld::Step(float dt) {
         Entity& e = b->GetEntity();
         if (b->syncedVersion_ != e.transformVersion) {
             Vec3 p = e.Position();
-            b->body_->SetTransform(ToB2(p.xy()), b->fixedRotation_ ? b->body_->GetAngle() : AngleOf(e));
+            // A script may turn a body that physics does not turn (a bolt set along the ground);
+            // a mirror by a half turn about y is no turn in the plane and keeps the body's.
+            const bool keepAngle = b->fixedRotation_ && MirroredByRotation(e);
+            b->body_->SetTransform(ToB2(p.xy()), keepAngle ? b->body_->GetAngle() : AngleOf(e));
             b->body_->SetAwake(true);
             b->syncedVersion_ = e.transformVersion;
         }

@@ -178,5 +178,27 @@ TEST(Physics, TapReachesTheTopmostColliderUnderThePointer) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "back:tapped"), 0);
 }
 
+// A body that physics does not turn still turns with its entity when a script turns it in the
+// plane (a tall box laid along the ground); a half turn about y mirrors, it does not lay it down.
+TEST(Physics, AFixedRotationBodyTurnedByAScriptTurnsItsColliderAndAMirrorDoesNot) {
+    struct Case {
+        const char* what;
+        Vec3 rotation;
+        bool lying;
+    } cases[] = {{"a quarter turn in the plane", {0, 0, 90}, true}, {"a half turn about y", {0, 180, 0}, false}};
+    for (const Case& c : cases) {
+        World w;
+        w.Physics().SetGravity({0, 0});
+        auto* e = w.CreateEntity("Bolt");
+        e->AddComponent<Body>(BodyType::Dynamic)->SetFixedRotation(true);
+        AddBox(e, {0.4f, 2}, true);
+        w.Frame(0.02f);  // built standing
+        e->SetRotation(c.rotation);
+        w.Frame(0.02f);
+        EXPECT_EQ(!w.Physics().OverlapPoint({0.8f, 0}).empty(), c.lying) << c.what;
+        EXPECT_EQ(!w.Physics().OverlapPoint({0, 0.8f}).empty(), !c.lying) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace draug::test
