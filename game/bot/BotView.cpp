@@ -46,7 +46,9 @@ Vec2 SeenAt(const Entity& e) {
     Vec2 p = e.Position().xy();
     if (auto* c = e.GetComponent<Collider>()) {
         const Vec3 s = e.WorldScale();
-        p = {p.x + c->offset.x * s.x, p.y + c->offset.y * s.y};
+        const Vec2 right = e.Right(), up = e.Up();
+        const float ox = c->offset.x * s.x, oy = c->offset.y * s.y;
+        p = {p.x + right.x * ox + up.x * oy, p.y + right.y * ox + up.y * oy};
     }
     return p;
 }
