@@ -3,8 +3,9 @@
 #
 #   scripts/robustness.sh kills [N]       N kills (default 500) of the game during purchases
 #                                         and option changes; every store must read back whole
-#   scripts/robustness.sh soak [MINUTES]  the headless battle under random input (default 30
-#                                         minutes), RSS and entity count sampled every 30 s
+#   scripts/robustness.sh soak [MINUTES] [PLAYER]  the headless game played by the player bot
+#                                         (default 30 minutes, PLAYER average; also beginner,
+#                                         good, or random input), RSS and entities every 30 s
 #   scripts/robustness.sh fuzz [SECONDS]  every fuzz target for SECONDS each (default 600),
 #                                         side by side, in the clang fuzz build
 #
@@ -26,13 +27,13 @@ case "$what" in
   soak)
     release draug_soak
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-      build/release/tests/robust/draug_soak --minutes "${1:-30}" --sample 30 --check
+      build/release/tests/robust/draug_soak --minutes "${1:-30}" --player "${2:-average}" --sample 30 --check
     ;;
   fuzz)
     exec scripts/fuzz.sh --seconds "${1:-600}"
     ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

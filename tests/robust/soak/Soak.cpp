@@ -2,7 +2,7 @@
 // told otherwise), restarting after each game over, with the entity count and the resident
 // memory sampled as it goes. With --check it fails unless both stay flat after the warm-up.
 //
-//   draug_soak [--minutes M | --seconds S] [--player random] [--seed N] [--sample S] [--check]
+//   draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check]
 //
 // Prints "sample WALL_S GAME_S FRAMES ENTITIES RSS_KB" lines and a closing summary.
 #include <unistd.h>
@@ -46,7 +46,7 @@ struct Sample {
 };
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random] [--seed N] [--sample S] [--check]\n",
+    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check]\n",
                  why.c_str());
     return 2;
 }

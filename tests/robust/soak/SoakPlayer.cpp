@@ -1,8 +1,11 @@
 #include "SoakPlayer.h"
 
+#include <filesystem>
 #include <optional>
 #include <random>
 
+#include "bot/BotPlayer.h"
+#include "bot/BotSkill.h"
 #include "core/World.h"
 #include "input/Input.h"
 
@@ -10,7 +13,7 @@ namespace draug {
 namespace {
 
 class RandomPlayer : public SoakPlayer {
-public:
+  public:
     explicit RandomPlayer(uint64_t seed) : rng_(seed) {}
 
     void Play(World& world, int64_t frame) override {
@@ -53,7 +56,7 @@ public:
         if (Chance(0.12)) in.PressUiButton("AttackButton");
     }
 
-private:
+  private:
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
     int Between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(rng_); }
     void Tap(Input& in, Key k, double p) {
@@ -74,10 +77,26 @@ private:
     int paused_ = 0;
 };
 
+// The game's player bot at one of its skills: it fights, dies, goes home, shops and comes
+// back through the portal, battle after battle, as a person playing for hours would.
+class BotSoakPlayer : public SoakPlayer {
+  public:
+    BotSoakPlayer(game::BotSkill skill, uint64_t seed) : bot_(std::move(skill), seed, -1) {}
+    void Play(World& world, int64_t) override { bot_.Feed(world); }
+
+  private:
+    game::BotPlayer bot_;
+};
+
 }  // namespace
 
 std::unique_ptr<SoakPlayer> MakeSoakPlayer(const std::string& name, uint64_t seed) {
     if (name == "random") return std::make_unique<RandomPlayer>(seed);
+    game::BotSkill skill;
+    std::string error;
+    const auto skills = std::filesystem::path(DRAUG_GAME_CONTENT_DIR) / "bot" / "skills.json";
+    if (game::BotSkill::Load(skills, name, skill, error))
+        return std::make_unique<BotSoakPlayer>(std::move(skill), seed);
     return nullptr;
 }
 

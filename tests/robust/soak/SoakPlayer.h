@@ -19,7 +19,9 @@ public:
 
 // "random": holds and lets go of the movement keys at random, jumps, rolls and attacks,
 // pauses now and then and resumes or restarts the battle, and on the game-over screen
-// sometimes asks for the rewarded video before it restarts. Null for an unknown name.
+// sometimes asks for the rewarded video before it restarts. "beginner", "average", "good"
+// (any skill of content/bot/skills.json): the game's player bot, which also goes home, shops
+// and comes back through the portal between battles. Null for an unknown name.
 std::unique_ptr<SoakPlayer> MakeSoakPlayer(const std::string& name, uint64_t seed);
 
 }  // namespace draug
