@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool imagemagick python3
+  clang libclang-rt-14-dev
 )
 # --arm64: also the cross compiler, qemu-user and the arm64 builds of the same libraries
 # (multiarch), for scripts/cross-arm64.sh. jack is named so that apt keeps the host's JACK 1.

@@ -16,16 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "SoakPlayer.h"
-#include "app/App.h"
-#include "audio/Audio.h"
-#include "content/Content.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
-#include "core/World.h"
-#include "input/Input.h"
 #include "log/Log.h"
-#include "store/SettingsStore.h"
 
 namespace {
 using namespace draug;
@@ -82,17 +77,17 @@ int main(int argc, char** argv) {
 
     std::string dir = (fs::temp_directory_path() / "draug-soak-XXXXXX").string();
     if (!::mkdtemp(dir.data())) return Usage("cannot make a temporary folder");
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } removeAtEnd{dir};
     int result = 0;
     {
-        ContentLibrary content(DRAUG_GAME_CONTENT_DIR);
-        HeadlessAudioDevice audio;
-        SettingsStore store(fs::path(dir) / "profile.store");
-        World world;
-        world.SetContent(&content);
-        world.SetAudio(&audio);
-        world.SetStore(&store);
-        auto systems = MakeSystems(world);
-        for (auto& s : systems) world.AddSystem(s.get());
+        HeadlessGame game(DRAUG_GAME_CONTENT_DIR, fs::path(dir) / "profile.store");
+        World& world = game.world;
         Random::Seed(seed);
         if (!world.LoadSceneNow("SampleScene")) return Usage("the battle does not load");
 
@@ -115,7 +110,7 @@ int main(int argc, char** argv) {
             if (frame % 64 == 0 && wall() >= nextSample) {
                 // The headless device keeps every sound played, for tests to inspect; that
                 // list is not the game's memory.
-                audio.ClearHistory();
+                game.audio.ClearHistory();
                 samples.push_back({wall(), world.RealTime(), frame, world.Entities().size(), RssKb()});
                 const Sample& s = samples.back();
                 std::printf("sample %.1f %.1f %lld %zu %ld\n", s.wall, s.game, static_cast<long long>(s.frames), s.entities, s.rss);
@@ -123,7 +118,6 @@ int main(int argc, char** argv) {
                 nextSample += sampleEvery;
             }
         }
-        for (auto& s : systems) world.RemoveSystem(s.get());
 
         // Warm-up: the first fifth of the run (first scene loads, pools, caches, allocator).
         size_t warm = std::max<size_t>(1, samples.size() / 5);
@@ -150,6 +144,5 @@ int main(int argc, char** argv) {
             if (errors > 0) result = 1, std::printf("FAIL: %d errors logged\n", errors);
         }
     }
-    fs::remove_all(dir);
     return result;
 }
