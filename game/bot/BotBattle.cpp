@@ -8,13 +8,16 @@ namespace draug::game {
 namespace {
 // The arena between its palisades, a little inside them.
 constexpr float kArenaLeft = -11.2f, kArenaRight = 11.2f;
-// Where the sword reaches, from the player's feet along its facing: the strike's circle
-// (0.65 ahead, radius 0.7) against a body about 0.8 wide.
-constexpr float kReachNear = -0.3f, kReachFar = 1.7f, kReachHigh = 1.8f;
+// Where the sword reaches, from the player's middle along its facing: the strike's circle
+// (0.65 ahead, radius 0.7) meets a body this much beyond the body's near edge.
+constexpr float kSword = 1.35f, kReachNear = -0.3f, kReachHigh = 1.8f;
+constexpr float kPlayerHalf = 0.28f;  // half the player's width
 // A bolt is small: it must come nearer than a body to be cut.
 constexpr float kBoltReach = 1.4f;
-// How far a swung blade reaches, with some margin: the bot steps back beyond it.
-constexpr float kBladeReach = 2.0f;
+// What is kept clear of a swung blade's reach.
+constexpr float kBladeMargin = 0.3f;
+// How far it walks out of a blow's way before the blow falls; farther away, it rolls.
+constexpr float kWalkAway = 0.8f;
 constexpr float kChest = 0.8f;       // the player's middle above its feet
 constexpr float kHitRadius = 1.0f;   // a hazard passing closer than this hits
 constexpr float kAtGoal = 0.12f;     // close enough to where it wants to stand
@@ -23,6 +26,18 @@ constexpr float kJumpLead = 0.42f;   // ... taken this long before it arrives, s
 constexpr float kRollPress = 0.12f;  // the stick held fully down while moving, to roll
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+// The farthest from a foe's middle that the sword still meets it, with a little margin.
+float StrikeReach(const BotView::Foe& f) { return f.halfWidth + kSword - 0.1f; }
+// Where a swing of the foe does not reach.
+float BladeClear(const BotView::Foe& f) { return f.bladeFront + kPlayerHalf + kBladeMargin; }
+
+// Where a player who knows the foe stands: out of its blade's reach and inside the sword's
+// if there is such a place, else at the sword's end (it steps back when the foe swings).
+float IdealDistance(const BotView::Foe& f) {
+    const float reach = StrikeReach(f), clear = f.bladeFront + kPlayerHalf + 0.1f;
+    return clear < reach ? (clear + reach) / 2 : reach - 0.1f;
+}
 }  // namespace
 
 void BotBattle::Play(const BotView& view, BotHands& hands, double now, bool leaveWhenOver) {
@@ -71,8 +86,11 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
     } else if (nearest) {
         // Stay on the side it stands on and keep its distance, as well as it can judge it.
         const float side = Sign(view.player.x - nearest->position.x);
+        // As close as its judgement brings it: all the way to the right distance for a good player.
+        const float ideal = IdealDistance(*nearest);
         const float keep =
-            std::max(0.3f, skill_.standOff + Uniform(-skill_.standOffError, skill_.standOffError));
+            std::max(0.3f, nearest->halfWidth + (ideal - nearest->halfWidth) * skill_.standOff +
+                               Uniform(-skill_.standOffError, skill_.standOffError));
         hasGoal_ = true;
         goalX_ = nearest->position.x + side * keep;
         if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest->position.x - side * keep;
@@ -140,7 +158,8 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
     // A blade being swung at it, close by: step back out of its reach.
     for (const auto& f : view.foes) {
         const float dx = view.player.x - f.position.x;
-        const bool atMe = f.swinging && std::fabs(dx) < kBladeReach && Sign(dx) == f.facing;
+        const bool atMe =
+            f.swinging && f.bladeFront > 0 && std::fabs(dx) < BladeClear(f) && Sign(dx) == f.facing;
         if (!atMe) {
             if (judgedSwing_.Get() == f.entity.Get()) judgedSwing_ = Ref<Entity>();
             continue;
@@ -150,12 +169,23 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
             dodgeSwing_ = Chance(skill_.dodgeChance);
         }
         if (!dodgeSwing_) continue;
-        hasGoal_ = true;
-        goalX_ =
-            std::clamp(f.position.x + Sign(dx) * (kBladeReach + 0.1f), kArenaLeft, kArenaRight);
-        if (std::fabs(goalX_ - f.position.x) < kBladeReach)
-            goalX_ = view.player.x;  // against the wall: stand
-        faceTo_ = Sign(f.position.x - goalX_) > 0 ? 1 : -1;
+        const float away = Sign(dx);
+        const float clearX = f.position.x + away * (BladeClear(f) + 0.1f);
+        if (clearX < kArenaLeft || clearX > kArenaRight) {
+            // Against the wall: through under the blow to the other side is all there is.
+            holdX_ = -away;
+            holdY_ = -1;
+            holdUntil_ = now + kRollPress;
+        } else if (std::fabs(clearX - view.player.x) > kWalkAway) {
+            // Too far to walk before the blow falls: roll.
+            holdX_ = away;
+            holdY_ = -1;
+            holdUntil_ = now + kRollPress;
+        } else {
+            hasGoal_ = true;
+            goalX_ = clearX;
+            faceTo_ = -static_cast<int>(away);
+        }
         return true;
     }
     return false;
@@ -166,7 +196,7 @@ void BotBattle::Strike(const BotView& view, BotHands& hands, double now) {
     bool inReach = false, near = false;
     for (const auto& f : view.foes) {
         const float ahead = (f.position.x - view.player.x) * view.facing;
-        if (ahead > kReachNear && ahead < kReachFar &&
+        if (ahead > kReachNear && ahead < StrikeReach(f) &&
             std::fabs(f.position.y - view.player.y) < kReachHigh)
             inReach = true;
         if (std::fabs(f.position.x - view.player.x) < 3.5f) near = true;

@@ -53,6 +53,20 @@ Vec2 SeenAt(const Entity& e) {
     return p;
 }
 
+// The size of a foe's body and the reach of its blow (its "DamageArea", shown or not): what a
+// player learns of each enemy by looking at it and by being hit.
+void Measure(const Entity& e, BotView::Foe& f) {
+    const float sx = std::fabs(e.WorldScale().x);
+    for (Collider* c : e.GetComponents<Collider>())
+        if (!c->trigger) f.halfWidth = c->size.x * sx / 2;
+    const Entity* blade = e.FindChild("DamageArea");
+    Collider* c = blade ? blade->GetComponent<Collider>() : nullptr;
+    if (!c) return;
+    const float centre = (blade->LocalPosition().x + c->offset.x) * sx, half = c->size.x * sx / 2;
+    f.bladeFront = std::max(0.0f, centre + half);
+    f.bladeBack = std::max(0.0f, half - centre);
+}
+
 // How fast it goes, as an eye judges it over a few frames: what its body says when the
 // physics moves it, else its steps from look to look, smoothed (the physics steps do not
 // fall on every frame, so a single step would read as a stop or a jump).
@@ -112,6 +126,7 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         f.facing = FacingOf(e);
         f.swinging = ShowsAttack(e);
         f.boss = e.GetScriptByName("BossFightScript") != nullptr;
+        Measure(e, f);
         v.foes.push_back(std::move(f));
     }
     for (const auto& owned : world.Entities()) {

@@ -26,6 +26,9 @@ struct BotView {
         int facing = 1;         // +1 looks toward +x
         bool swinging = false;  // its animation shows an attack
         bool boss = false;
+        float halfWidth = 0.4f;  // of its body
+        // How far its blow reaches from its middle, ahead and behind (0: it has no blow).
+        float bladeFront = 0, bladeBack = 0;
     };
     struct Hazard {
         Ref<Entity> entity;
