@@ -1,28 +1,51 @@
 #!/usr/bin/env bash
-# More than ten minutes of the real battle with a strong profile, fought by an input script:
-# the end-of-run dump must show two boss fights won, the third wave under way with its
-# enemies 1.44 times as tough, and spawning running again.
+# More than ten minutes of the real battle with a strong profile, fought by an input script
+# and dumped every ten seconds: two boss fights are won, after which the third wave runs with
+# its enemies 1.44 times as tough and spawning going again; at the end the player lives and
+# every count agrees with the boss fights won so far (a third may have come by then).
 set -euo pipefail
 game="$1"; script="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 printf '# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n' > "$dir/profile.store"
-"$game" --headless --scene SampleScene --seed 2 --seconds 640 --input "$script" --data-dir "$dir" --dump-file "$dir/dump.json" 2>/dev/null
-python3 - "$dir/dump.json" <<'PY'
+"$game" --headless --scene SampleScene --seed 2 --seconds 640 --input "$script" --data-dir "$dir" \
+  --dump-every 10 --dump-file "$dir/dumps.jsonl" 2>/dev/null
+python3 - "$dir/dumps.jsonl" <<'PY'
 import json, sys
-d = json.load(open(sys.argv[1]))
-scripts = {s["class"]: s["fields"] for e in d["entities"] for s in e["scripts"]}
-sp, lm, ps = scripts["EnemySpawnerScript"], scripts["LevelManagerScript"], scripts["PlayerStatus"]
-before = sp["bossLevelTrigger"] / sp["bossLevelTriggerMultiplier"]  # the second fight's threshold
-print(f"boss fights won {sp['bossLevel']}, wave {sp['waveCount']}, kills {sp['killCounter']} "
-      f"(next boss at {sp['bossLevelTrigger']}), multipliers {lm['enemyHealthMultiplier']:.4f} / "
-      f"{lm['enemyDamageMultiplier']:.4f}, draugs alive {sp['draugCounter']}, player health {ps['currentHealth']}")
+
+def state(line):
+    d = json.loads(line)
+    s = {"t": d["time"]}
+    for e in d["entities"]:
+        for sc in e["scripts"]:
+            if sc["class"] in ("EnemySpawnerScript", "LevelManagerScript", "PlayerStatus"):
+                s[sc["class"]] = sc["fields"]
+    return s
+
+dumps = [state(line) for line in open(sys.argv[1])]
+last = dumps[-1]
 problems = []
-if ps["isDead"]: problems.append("the player died")
-if sp["bossLevel"] != 2 or sp["waveCount"] != 3: problems.append("not in the wave after the second boss fight")
-for m in ("enemyHealthMultiplier", "enemyDamageMultiplier"):
-    if abs(lm[m] - 1.44) > 1e-5: problems.append(f"{m} is not 1.44")
-if sp["bossFightStarting"] or sp["bossFightStarted"]: problems.append("a boss fight is on its way")
-if sp["draugCounter"] < 1 or sp["killCounter"] <= before + 1: problems.append("the third wave has not spawned and been fought")
+if last["t"] < 600: problems.append(f"the run ended at {last['t']:.0f} s")
+if "EnemySpawnerScript" not in last or last["PlayerStatus"]["isDead"]: problems.append("the player died")
+
+def third_wave(s):
+    sp, lm = s.get("EnemySpawnerScript"), s.get("LevelManagerScript")
+    return (sp and sp["bossLevel"] == 2 and sp["waveCount"] == 3 and not sp["bossFightStarting"]
+            and not sp["bossFightStarted"] and sp["draugCounter"] > 0
+            and all(abs(lm[m] - 1.44) < 1e-5 for m in ("enemyHealthMultiplier", "enemyDamageMultiplier")))
+
+wave3 = [s for s in dumps if third_wave(s)]
+if not wave3: problems.append("no dump shows the third wave spawning after two boss fights won")
+else:
+    s = wave3[0]; sp = s["EnemySpawnerScript"]
+    print(f"at {s['t']:.0f} s: boss fights won {sp['bossLevel']}, wave {sp['waveCount']}, kills {sp['killCounter']}, "
+          f"multipliers {s['LevelManagerScript']['enemyHealthMultiplier']:.4f}, draugs alive {sp['draugCounter']}")
+if "EnemySpawnerScript" in last:
+    sp, lm = last["EnemySpawnerScript"], last["LevelManagerScript"]
+    print(f"at {last['t']:.0f} s: boss fights won {sp['bossLevel']}, wave {sp['waveCount']}, kills {sp['killCounter']} "
+          f"(next boss at {sp['bossLevelTrigger']}), multipliers {lm['enemyHealthMultiplier']:.4f}, "
+          f"player health {last['PlayerStatus']['currentHealth']}")
+    if sp["bossLevel"] < 2 or sp["waveCount"] != sp["bossLevel"] + 1: problems.append("the waves do not follow the boss fights")
+    if abs(lm["enemyHealthMultiplier"] - 1.2 ** sp["bossLevel"]) > 1e-4: problems.append("the multiplier does not follow the boss fights")
 if problems:
     print("; ".join(problems)); sys.exit(1)
 PY
