@@ -22,6 +22,12 @@
 #include "core/Random.h"
 #include "log/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 using namespace draug;
 namespace fs = std::filesystem;
@@ -138,7 +144,10 @@ int main(int argc, char** argv) {
             if (battles < 2) result = 1, std::printf("FAIL: the battle never ended and began again\n");
             // Flat: memory within 5 % of where the warm-up left it, and no more live entities
             // late in the run than early on (waves vary, a leak only grows).
-            if (rssGrowth > 5) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
+            // AddressSanitizer holds freed memory in quarantine and never hands it back, so
+            // its RSS climbs by design: there the leak checker at exit stands in for this.
+            if (kSanitized) std::printf("RSS not judged: AddressSanitizer build\n");
+            else if (rssGrowth > 5) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
             if (entLast > entFirst + entFirst / 4 + 5)
                 result = 1, std::printf("FAIL: entities grew from %zu to %zu\n", entFirst, entLast);
             if (errors > 0) result = 1, std::printf("FAIL: %d errors logged\n", errors);
