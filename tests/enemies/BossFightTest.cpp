@@ -26,7 +26,7 @@ struct BossArena : Arena {
         spawner->crowPrefab = {"Explosion"};
         spawner->draugBoss = {"DraugBoss"};
         spawner->peikkoBoss = {"Peikko"};
-        spawner->fallenGodBoss = {"Peikko"};  // the stand-in the battle scene uses
+        spawner->fallenGodBoss = {"FallenGod"};
         spawner->godSpawnEffect = {"GodSpawnEffect"};
         Frame();
         return spawner;
@@ -127,10 +127,10 @@ TEST(BossFight, TheBossesComeInTheirOrderWithTheThresholdAndTheLimitsGrowingAfte
         int nextThreshold;  // raised as this fight starts
         int waveAfter, draugLimit, witchLimit;
     } fights[] = {
-        {"DraugBoss(Clone)", 15, 2, 0, 0}, {"Peikko(Clone)", 22, 3, 1, 0}, {"Peikko(Clone)", 33, 4, 1, 1},
-        {"Peikko(Clone)", 49, 5, 1, 1},    {"Peikko(Clone)", 73, 6, 2, 1}, {"Peikko(Clone)", 109, 7, 2, 1},
-        {"Peikko(Clone)", 163, 8, 2, 2},   {"Peikko(Clone)", 244, 9, 3, 2}, {"Peikko(Clone)", 366, 10, 3, 2},
-        {"Peikko(Clone)", 549, 11, 3, 2},  {"Peikko(Clone)", 823, 12, 4, 3},
+        {"DraugBoss(Clone)", 15, 2, 0, 0},  {"Peikko(Clone)", 22, 3, 1, 0},     {"FallenGod(Clone)", 33, 4, 1, 1},
+        {"FallenGod(Clone)", 49, 5, 1, 1},  {"FallenGod(Clone)", 73, 6, 2, 1},  {"FallenGod(Clone)", 109, 7, 2, 1},
+        {"FallenGod(Clone)", 163, 8, 2, 2}, {"FallenGod(Clone)", 244, 9, 3, 2}, {"FallenGod(Clone)", 366, 10, 3, 2},
+        {"FallenGod(Clone)", 549, 11, 3, 2}, {"FallenGod(Clone)", 823, 12, 4, 3},
     };
     int fight = 0;
     for (const Fight& f : fights) {
