@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct Sample {
     int64_t frames;
     size_t entities;
     long rss;
+    std::string scene;  // the battle and the longhouse hold very different numbers of entities
 };
 
 int Usage(const std::string& why) {
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
                 // The headless device keeps every sound played, for tests to inspect; that
                 // list is not the game's memory.
                 game.audio.ClearHistory();
-                samples.push_back({wall(), world.RealTime(), frame, world.Entities().size(), RssKb()});
+                samples.push_back({wall(), world.RealTime(), frame, world.Entities().size(), RssKb(), world.ActiveSceneName()});
                 const Sample& s = samples.back();
                 std::printf("sample %.1f %.1f %lld %zu %ld\n", s.wall, s.game, static_cast<long long>(s.frames), s.entities, s.rss);
                 std::fflush(stdout);
@@ -129,15 +131,28 @@ int main(int argc, char** argv) {
         size_t warm = std::max<size_t>(1, samples.size() / 5);
         if (samples.size() < warm + 4) return Usage("too short a run to judge: " + std::to_string(samples.size()) + " samples");
         long rssBase = samples[warm].rss, rssMax = 0;
-        size_t entFirst = 0, entLast = 0;
+        // The most entities in each half, per scene: a sample that happens to fall in the
+        // longhouse must not read as growth of the battle.
+        std::map<std::string, std::pair<size_t, size_t>> most;
         const size_t half = warm + (samples.size() - warm) / 2;
         for (size_t i = warm; i < samples.size(); ++i) {
             rssMax = std::max(rssMax, samples[i].rss);
-            (i < half ? entFirst : entLast) = std::max(i < half ? entFirst : entLast, samples[i].entities);
+            auto& [first, last] = most[samples[i].scene];
+            (i < half ? first : last) = std::max(i < half ? first : last, samples[i].entities);
+        }
+        std::string grownScene;
+        size_t entFirst = most["SampleScene"].first, entLast = most["SampleScene"].second;
+        for (const auto& [scene, m] : most) {
+            if (m.first == 0 || m.second == 0) continue;  // seen in one half only
+            if (m.second > m.first + m.first / 4 + 5) {
+                grownScene = scene;
+                entFirst = m.first;
+                entLast = m.second;
+            }
         }
         double rssGrowth = 100.0 * (rssMax - rssBase) / rssBase;
         std::printf("soak: %.0f s wall, %.0f s game, %lld frames, %d battles, player %s, seed %llu; after warm-up RSS %ld..%ld KB (%+.1f %%), "
-                    "most entities %zu in the first half, %zu in the second; %d errors logged\n",
+                    "most entities %zu in the first half, %zu in the second (battle, or the scene that grew); %d errors logged\n",
                     samples.back().wall, samples.back().game, static_cast<long long>(frame), battles, playerName.c_str(),
                     static_cast<unsigned long long>(seed), rssBase, rssMax, rssGrowth, entFirst, entLast, errors);
         if (check) {
@@ -148,8 +163,8 @@ int main(int argc, char** argv) {
             // its RSS climbs by design: there the leak checker at exit stands in for this.
             if (kSanitized) std::printf("RSS not judged: AddressSanitizer build\n");
             else if (rssGrowth > 5) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
-            if (entLast > entFirst + entFirst / 4 + 5)
-                result = 1, std::printf("FAIL: entities grew from %zu to %zu\n", entFirst, entLast);
+            if (!grownScene.empty())
+                result = 1, std::printf("FAIL: entities in %s grew from %zu to %zu\n", grownScene.c_str(), entFirst, entLast);
             if (errors > 0) result = 1, std::printf("FAIL: %d errors logged\n", errors);
         }
     }
