@@ -1,5 +1,6 @@
 // The engine's frame cost against a bare Box2D world stepping the same bodies, and the
-// cost of sequences and lookups. Prints the ratios at the end:
+// cost of sequences and lookups. Prints the ratios at the end; without options of its own it
+// runs three repetitions of each, interleaved at random, and compares the medians:
 //   build/release/bench/engine/engine_bench
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -160,7 +161,8 @@ public:
     std::map<std::string, double> perIteration;  // ns
     void ReportRuns(const std::vector<Run>& runs) override {
         for (auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
+            if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) || r.aggregate_name == "median")
+                perIteration[r.run_name.str()] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -168,7 +170,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    static char reps[] = "--benchmark_repetitions=3", mix[] = "--benchmark_enable_random_interleaving=true",
+                onlyAggregates[] = "--benchmark_report_aggregates_only=true";
+    if (argc == 1) args.insert(args.end(), {reps, mix, onlyAggregates});
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     Collector c;
     benchmark::RunSpecifiedBenchmarks(&c);
     std::printf("\nEngine frame against bare Box2D (same bodies, one 0.02 s step a frame):\n");

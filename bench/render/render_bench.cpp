@@ -4,7 +4,10 @@
 // 1280x720 logical picture) and wait for the renderer to finish the frame:
 //   Engine: RenderSystem::Draw over a World of 2,000 sprite entities (gathering, culling,
 //           sorting, placement through the camera, the SDL canvas) + present;
-//   Bare:   a loop of SDL_RenderCopy calls from precomputed rectangles + present.
+//   Bare:   one clear and a loop of SDL_RenderCopyF calls from precomputed rectangles + present.
+// The ratio that counts is the main thread's CPU time (a software GL driver draws on threads
+// of its own, which wall time would hide); wall time is printed beside it. Repetitions of the
+// two are interleaved.
 // Run under a display (e.g. xvfb-run -a render_bench) for SDL's default renderer; without
 // one it falls back to the dummy video driver and the software renderer and says so.
 #include <SDL.h>
@@ -42,7 +45,8 @@ struct Scene {
     std::unique_ptr<RenderSystem> render;
     World world;
     SDL_Texture* bareTexture = nullptr;
-    std::vector<SDL_Rect> src, dst;  // the bare loop's rectangles, in drawing order
+    std::vector<SDL_Rect> src;  // the bare loop's rectangles, in drawing order
+    std::vector<SDL_FRect> dst;
     std::string description;
     std::filesystem::path assets;
 };
@@ -51,13 +55,12 @@ Scene* g = nullptr;
 // A canvas that only notes where frames go (null vectors: not even that).
 struct RectRecorder : Canvas {
     std::vector<SDL_Rect>* src = nullptr;
-    std::vector<SDL_Rect>* dst = nullptr;
+    std::vector<SDL_FRect>* dst = nullptr;
     void DrawFrame(SpriteSheet&, const SpriteFrame& f, Vec2 at, Vec2 size, float, Color) override {
         if (!src) return;
         src->push_back({f.x, f.y, f.w, f.h});
         float px = f.pivot.x * size.x, py = (1 - f.pivot.y) * size.y;
-        dst->push_back({static_cast<int>(std::lround(at.x - px)), static_cast<int>(std::lround(at.y - py)),
-                        static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))});
+        dst->push_back({at.x - px, at.y - py, size.x, size.y});
     }
     void DrawFrameInRect(SpriteSheet&, const SpriteFrame&, Rect, Color) override {}
     void FillRect(Rect, Color) override {}
@@ -170,18 +173,18 @@ void Engine(benchmark::State& state) {
     }
     state.counters["sprites"] = static_cast<double>(g->render->SpritesDrawn());
 }
-BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void Bare(benchmark::State& state) {
     for (auto _ : state) {
         SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
         SDL_RenderClear(g->renderer);
-        for (size_t i = 0; i < g->dst.size(); ++i) SDL_RenderCopy(g->renderer, g->bareTexture, &g->src[i], &g->dst[i]);
+        for (size_t i = 0; i < g->dst.size(); ++i) SDL_RenderCopyF(g->renderer, g->bareTexture, &g->src[i], &g->dst[i]);
         Finish();
     }
     state.counters["sprites"] = static_cast<double>(g->dst.size());
 }
-BENCHMARK(Bare)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(Bare)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The engine's own share alone: gathering, culling, sorting and placing the 2,000 sprites,
 // with a canvas that draws nothing.
@@ -190,36 +193,55 @@ void EngineWithoutDrawing(benchmark::State& state) {
     RenderSystem render(none, nullptr);
     for (auto _ : state) render.Draw(g->world);
 }
-BENCHMARK(EngineWithoutDrawing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EngineWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 class Collector : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> ms;
-    // Per benchmark: its time, or with --benchmark_repetitions the median of the repetitions.
+    struct Times {
+        double cpu = 0, real = 0;  // ms per frame
+    };
+    std::map<std::string, Times> ms;
+    // Per benchmark: its time, or with repetitions the median of the repetitions.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") ms[r.run_name.str()] = r.GetAdjustedRealTime();
+            if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) || r.aggregate_name == "median") {
+                double unit = r.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0;
+                ms[r.run_name.function_name] = {r.GetAdjustedCPUTime() * unit, r.GetAdjustedRealTime() * unit};
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
 }  // namespace
 
+// Without options of its own: five repetitions of each, interleaved at random, medians.
+std::vector<char*> WithDefaults(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    static char reps[] = "--benchmark_repetitions=5", mix[] = "--benchmark_enable_random_interleaving=true",
+                onlyAggregates[] = "--benchmark_report_aggregates_only=true";
+    if (argc == 1) args.insert(args.end(), {reps, mix, onlyAggregates});
+    return args;
+}
+
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = WithDefaults(argc, argv);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
     if (!Setup()) return 1;
     std::printf("render_bench: %d sprites a frame; %s\n", kSprites, g->description.c_str());
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.ms.find("Engine/min_time:2.000/real_time");
-    auto bare = reporter.ms.find("Bare/min_time:2.000/real_time");
+    auto engine = reporter.ms.find("Engine");
+    auto bare = reporter.ms.find("Bare");
     if (engine == reporter.ms.end() || bare == reporter.ms.end()) {
-        for (auto& [name, t] : reporter.ms) std::printf("  %s: %.3f\n", name.c_str(), t);
+        for (auto& [name, t] : reporter.ms) std::printf("  %s: cpu %.3f ms, wall %.3f ms\n", name.c_str(), t.cpu, t.real);
         std::printf("render_bench: run both Engine and Bare to get the ratio\n");
     } else {
-        double ratio = engine->second / bare->second;
-        std::printf("render_bench: engine %.3f ms, bare %.3f ms a frame: ratio %.3f (goal <= 1.2) %s\n", engine->second,
-                    bare->second, ratio, ratio <= 1.2 ? "OK" : "ABOVE GOAL");
+        double cpu = engine->second.cpu / bare->second.cpu, wall = engine->second.real / bare->second.real;
+        std::printf("render_bench: main-thread CPU a frame: engine %.3f ms, bare %.3f ms: ratio %.3f (goal <= 1.10) %s\n",
+                    engine->second.cpu, bare->second.cpu, cpu, cpu <= 1.10 ? "OK" : "ABOVE GOAL");
+        std::printf("render_bench: wall time a frame:       engine %.3f ms, bare %.3f ms: ratio %.3f\n", engine->second.real,
+                    bare->second.real, wall);
     }
     std::printf("render_bench: %s\n", g->description.c_str());
     g->canvas.reset();

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "app/FrameTimeRecorder.h"
 #include "app/InputScript.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
@@ -126,6 +127,9 @@ Usage: draugheim [options]
   --screenshot-at T   real seconds before the screenshot (default 1)
   --bot SKILL         an in-process player plays: beginner, average or good (with --seed)
   --bot-battles N     the player leaves the game after N battles
+
+Environment:
+  DRAUGHEIM_FRAME_TIMES=FILE  write every frame's CPU and wall time to FILE (profiling)
 )";
 }
 
@@ -295,6 +299,10 @@ int RunApp(const AppOptions& options, const char* argv0) {
         return 2;
     }
 
+    FrameTimeRecorder frameTimes;
+    if (const char* f = std::getenv("DRAUGHEIM_FRAME_TIMES"); f && *f && !frameTimes.Open(f))
+        Log::Warning(std::string("frame times: cannot write ") + f);
+
     std::string error;
     if (!backend->Init(world, options, error)) {
         std::cerr << "draugheim: " << error << "\n";
@@ -334,6 +342,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
     int frameIndex = 0;
     const auto& recorded = script.FrameDeltas();
     while (!world.QuitRequested()) {
+        frameTimes.BeginFrame();
         world.GetInput().BeginFrame();
         float dt = script.HasFrames() ? (frameIndex < static_cast<int>(recorded.size()) ? recorded[frameIndex] : 1.0f / 60.0f)
                                       : backend->NextFrameDelta();
@@ -345,6 +354,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
         float before = world.TimeScale();
         world.Frame(dt);
         backend->EndFrame(world);
+        frameTimes.EndFrame(world.Time());
         clock += before > 0 ? world.DeltaTime() : world.UnscaledDeltaTime();
         ++frameIndex;
         if (options.seconds >= 0 && clock + 1e-9 >= options.seconds) break;

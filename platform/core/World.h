@@ -125,6 +125,14 @@ public:
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
     void AddSystem(System* s);
     void RemoveSystem(System* s);
+    // State an engine module keeps per world (a list it maintains, a cache): made on first
+    // use, freed with the world after every entity is gone.
+    template <class T>
+    T& Extension() const {
+        auto& slot = extensions_[typeid(T)];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
     const std::vector<System*>& Systems() const { return systems_; }
 
     // ---- Sequences (Script::Start calls this)
@@ -180,6 +188,7 @@ private:
     std::vector<Script*> beginQueue_;
     std::vector<std::shared_ptr<SequenceState>> sequences_;
     std::vector<System*> systems_;
+    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::function<float(Entity&)> tapOrder_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;

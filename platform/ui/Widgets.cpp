@@ -94,25 +94,53 @@ void Widget::SetScreenPosition(Vec2 screen) {
     rect.offset = {screen.x - (parent.x + rect.anchor.x * parent.w), screen.y - (parent.y + rect.anchor.y * parent.h)};
 }
 
-std::vector<Widget*> WidgetsInDrawOrder(const World& world) {
+namespace {
+// The widgets of a world's active entities, sorted when `dirty` is clear.
+struct WidgetList {
     struct Item {
         std::tuple<int, int, uint64_t> key;
         Widget* widget;
     };
     std::vector<Item> items;
-    for (auto& e : world.Entities()) {
-        if (!e->ActiveInHierarchy() || e->IsDestroyPending()) continue;
-        int depth = -1;
-        for (auto& c : e->Components())
-            if (auto* w = dynamic_cast<Widget*>(c.get())) {
-                if (depth < 0) depth = DepthOf(*e);
-                items.push_back({{w->order, depth, w->Serial()}, w});
-            }
+    bool dirty = false;
+};
+}  // namespace
+
+void Widget::OnActivated() {
+    if (listed_) return;
+    WidgetList& list = GetWorld().Extension<WidgetList>();
+    list.items.push_back({{order, 0, Serial()}, this});
+    list.dirty = true;
+    listed_ = true;
+}
+
+void Widget::OnDeactivated() {
+    if (!listed_) return;
+    WidgetList& list = GetWorld().Extension<WidgetList>();
+    auto& v = list.items;
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const WidgetList::Item& i) { return i.widget == this; }), v.end());
+    listed_ = false;
+}
+
+void Widget::OnTransformShapeChanged() {
+    if (listed_) GetWorld().Extension<WidgetList>().dirty = true;
+}
+
+Widget::~Widget() { OnDeactivated(); }
+
+std::vector<Widget*> WidgetsInDrawOrder(const World& world) {
+    WidgetList& list = world.Extension<WidgetList>();
+    for (const auto& i : list.items)
+        if (std::get<0>(i.key) != i.widget->order) list.dirty = true;
+    if (list.dirty) {
+        for (auto& i : list.items) i.key = {i.widget->order, DepthOf(i.widget->GetEntity()), i.widget->Serial()};
+        std::sort(list.items.begin(), list.items.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+        list.dirty = false;
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     std::vector<Widget*> out;
-    out.reserve(items.size());
-    for (auto& i : items) out.push_back(i.widget);
+    out.reserve(list.items.size());
+    for (const auto& i : list.items)
+        if (!i.widget->GetEntity().IsDestroyPending()) out.push_back(i.widget);
     return out;
 }
 

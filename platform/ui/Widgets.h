@@ -82,12 +82,23 @@ public:
     virtual void Draw(Canvas& canvas) = 0;
     virtual const char* Kind() const = 0;  // its content "type"
 
+    // A widget is in its world's list while its entity is active; a new parent re-sorts it.
+    void OnActivated() override;
+    void OnDeactivated() override;
+    void OnTransformShapeChanged() override;
+    ~Widget() override;
+
 protected:
     Rect ParentRect() const;
+
+private:
+    bool listed_ = false;
 };
 
 // Every widget of an active entity that is not being destroyed, in drawing order: by order,
-// then depth in the hierarchy, then creation. The last one is on top.
+// then depth in the hierarchy, then creation. The last one is on top. The sorted list is
+// kept and sorted again only when a widget comes, goes, moves in the hierarchy or changes
+// its order.
 std::vector<Widget*> WidgetsInDrawOrder(const World& world);
 
 class Label : public Widget {
