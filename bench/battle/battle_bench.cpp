@@ -56,6 +56,8 @@ fs::path MakeContent(const fs::path& from, const fs::path& root, int n) {
                 (*f)["draugSapawnTimeMin"] = 0.001;
                 (*f)["draugSpawnTimeMax"] = 0.001;
                 (*f)["bossLevelTrigger"] = 1000000;
+                (*f)["witchLimit"] = 0;  // N draugs and nothing else
+                (*f)["crowLimit"] = 0;
             }
     WriteJson(scene, s);
     fs::path draug = dir / "templates" / "EnemyDraug.json";
