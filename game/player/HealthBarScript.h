@@ -1,6 +1,7 @@
 #pragma once
-// The player's on-screen health bar: a slider of the battle's user interface. Its range is
-// content; the game only moves its value.
+// The player's on-screen health bar: a slider of the battle's user interface. PlayerStatus
+// sets its range to the profile's maximum health when the battle begins and moves its value
+// with every hit and pick-up.
 #include "content/Reflect.h"
 #include "ui/Widgets.h"
 

@@ -13,11 +13,15 @@
 namespace draug::game {
 
 void PlayerStatus::OnBegin() {
-    if (auto* profile = GetWorld().FindScript<GameManagerScript>()) currentHealth = profile->maxHealth;
     levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
     // A player placed from its template cannot point into the scene's canvas: it then takes
     // the scene's health bar.
     if (!healthBarScript) healthBarScript = GetWorld().FindScript<HealthBarScript>();
+    if (auto* profile = GetWorld().FindScript<GameManagerScript>()) {
+        currentHealth = profile->maxHealth;
+        // The bar's range is the bought maximum, so a full bar is full health after upgrades too.
+        if (healthBarScript) healthBarScript->SetMaxHealth(profile->maxHealth);
+    }
 }
 
 void PlayerStatus::TakeDamage(int damage) {

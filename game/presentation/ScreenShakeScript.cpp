@@ -12,6 +12,8 @@ void ScreenShakeScript::StartShake(float lenght, float power) {
 
 void ScreenShakeScript::OnLateFrame() {
     if (shakeTimeRemaining <= 0) return;
+    // Paused, the shake stands still with the game (behind the pause menu) and goes on after.
+    if (DeltaTime() <= 0) return;
     shakeTimeRemaining -= DeltaTime();
     float dx = Random::Range(-0.1f, 0.1f) * shakePower;
     float dy = Random::Range(-0.1f, 0.1f) * shakePower;

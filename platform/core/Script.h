@@ -94,6 +94,11 @@ private:
     bool begun_ = false;
     bool removed_ = false;
     std::vector<std::weak_ptr<SequenceState>> sequences_;
+    // The fault this script's hook last logged, while it keeps repeating: a hook that fails
+    // the same way every frame is reported when it starts failing and when it stops.
+    std::string faultHook_;
+    std::string faultText_;
+    int faultRepeats_ = 0;
 };
 
 }  // namespace draug

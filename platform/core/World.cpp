@@ -157,8 +157,23 @@ void World::Guard(Script* s, const char* hook, Fn&& fn) {
     ++hookDepth_;
     try {
         fn();
+        if (!s->faultHook_.empty() && s->faultHook_ == hook) {
+            if (s->faultRepeats_ > 0)
+                Log::Info(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "' runs again; the fault came " +
+                          std::to_string(s->faultRepeats_ + 1) + " times in a row");
+            s->faultHook_.clear();
+            s->faultRepeats_ = 0;
+        }
     } catch (const std::exception& ex) {
-        Log::Error(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "': " + ex.what());
+        // The same fault again from the same hook is counted, not written again.
+        if (s->faultHook_ == hook && s->faultText_ == ex.what()) {
+            ++s->faultRepeats_;
+        } else {
+            Log::Error(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "': " + ex.what());
+            s->faultHook_ = hook;
+            s->faultText_ = ex.what();
+            s->faultRepeats_ = 0;
+        }
     }
     --hookDepth_;
 }

@@ -48,6 +48,7 @@ public:
     void SetDensity(float d) { density_ = d; }
     float Density() const { return density_; }
     void SetLinearDamping(float d);
+    float LinearDamping() const { return linearDamping_; }
     // Continuous force, applied over the next physics step; impulse, applied at once.
     void AddForce(Vec2 force);
     void AddImpulse(Vec2 impulse);

@@ -52,6 +52,22 @@ TEST(Draug, ArrivesThenPatrolsIdleTurnWalk) {
     EXPECT_NEAR(d->Position().x, x, 0.01f);
 }
 
+// The body's damping brakes an idle draug; a walking one still covers movementSpeed.
+TEST(Draug, WalksAtItsMovementSpeed) {
+    for (int speed : {1, 3}) {
+        SCOPED_TRACE(speed);
+        Arena a;
+        Entity* d = a.Draug(0);
+        ControllerOf(d)->movementSpeed = speed;
+        a.Run(3.5);  // into the first walk leg (3 s to 6 s)
+        ASSERT_FALSE(ControllerOf(d)->idling);
+        const float x = d->Position().x;
+        a.Run(2);
+        EXPECT_NEAR(x - d->Position().x, 2.0f * speed, 0.01f * speed);
+        EXPECT_NEAR(d->GetComponent<Body>()->Velocity().x, -speed, 1e-3f);
+    }
+}
+
 TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerSwing) {
     Arena a;
     a.MovePlayer(1.2f);  // in front of a fresh draug, inside its reach

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Five minutes of the real battle, fought by an input script with a strong profile that
 # lives through them (the first boss fight comes within them): kills, coins, money and score
-# must add up in the end-of-run dump.
+# must add up in the end-of-run dump, and the log must hold no error.
 set -euo pipefail
 game="$1"; script="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
+no_errors() {
+  if grep -q "ERROR" "$1"; then echo "errors in the log of $2:"; grep "ERROR" "$1" | sort | uniq -c | head; exit 1; fi
+}
 printf '# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n' > "$dir/profile.store"
-"$game" --headless --scene SampleScene --seed 2 --seconds 300 --input "$script" --data-dir "$dir" --dump-file "$dir/dump.json" 2>/dev/null
+"$game" --headless --scene SampleScene --seed 2 --seconds 300 --input "$script" --data-dir "$dir" --dump-file "$dir/dump.json" 2>"$dir/log.txt"
+no_errors "$dir/log.txt" "the battle"
+# Nor does one of a player far stronger still, whose blows land on enemies in their very
+# first frame.
+mkdir "$dir/strong"
+printf '# draugheim store 1\nMaxHealth=100000\nMaxDamage=1000\n' > "$dir/strong/profile.store"
+"$game" --headless --scene SampleScene --seed 7 --seconds 300 --input "$script" --data-dir "$dir/strong" 2>"$dir/strong.txt"
+no_errors "$dir/strong.txt" "the battle of a far stronger player"
 read -r kills score coins money expected < <(python3 - "$dir/dump.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))

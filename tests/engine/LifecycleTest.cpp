@@ -199,5 +199,50 @@ TEST(Faults, AFaultInAHookIsLoggedAndOthersGoOn) {
     EXPECT_NE(std::find(j.begin(), j.end(), "ok:frame"), j.end());
 }
 
+// A hook that fails the same way every frame is reported once when it starts and once when it
+// stops; another fault, or the same one after a clean run, is reported again.
+TEST(Faults, AFaultThatRepeatsEveryFrameIsWrittenOnceAndItsEndToo) {
+    struct Flaky : Script {
+        std::string fault;  // "" runs clean
+        void OnFrame() override {
+            if (!fault.empty()) throw std::runtime_error(fault);
+        }
+    };
+    World w;
+    LogCapture log;
+    auto* f = w.CreateEntity("F")->AddScript<Flaky>();
+    struct Step {
+        const char* fault;
+        int frames;
+        int errors;  // lines written by the step
+        int infos;
+    } steps[] = {
+        {"stuck", 60, 1, 0},
+        {"stuck", 10, 0, 0},
+        {"jammed", 5, 1, 0},
+        {"", 5, 0, 1},
+        {"stuck", 1, 1, 0},
+        {"", 3, 0, 0},  // it came once: nothing repeated to close
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string("fault '") + s.fault + "'");
+        log.Clear();
+        f->fault = s.fault;
+        for (int i = 0; i < s.frames; ++i) w.Frame(kFrame);
+        int errors = 0, infos = 0;
+        for (const LogLine& l : log.Lines()) ++(l.level == LogLevel::Error ? errors : infos);
+        EXPECT_EQ(errors, s.errors);
+        EXPECT_EQ(infos, s.infos);
+    }
+    log.Clear();
+    f->fault = "stuck";
+    w.Frame(kFrame);
+    w.Frame(kFrame);
+    f->fault = "";
+    w.Frame(kFrame);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[1].text.find("the fault came 2 times in a row"), std::string::npos) << log.Lines()[1].text;
+}
+
 }  // namespace
 }  // namespace draug::test

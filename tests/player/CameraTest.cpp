@@ -154,5 +154,19 @@ TEST(ScreenShake, LastsLongerInRealTimeWhenTheGameIsSlowed) {
     EXPECT_LE(moving, 21);
 }
 
+TEST(ScreenShake, StandsStillWhilePausedAndGoesOnAfter) {
+    ShakeRig r;
+    r.shake->StartShake(0.1f, 0.5f);
+    for (int i = 0; i < 2; ++i) r.w.Frame(kFrame);
+    r.w.SetTimeScale(0);
+    const Vec3 paused = r.camera->Position();
+    for (int i = 0; i < 30; ++i) r.w.Frame(kFrame);
+    EXPECT_EQ(r.camera->Position(), paused) << "no jolt behind the pause menu";
+    r.w.SetTimeScale(1);
+    int moving = r.FramesMoving(0.5f);
+    EXPECT_GE(moving, 3) << "the rest of the shake after the pause";
+    EXPECT_LE(moving, 4);
+}
+
 }  // namespace
 }  // namespace draug::game::test

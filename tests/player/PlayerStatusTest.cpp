@@ -18,9 +18,19 @@ struct Battle : PlayerWorld {
     float ShakeField(const char* name) { return DumpScript(*shake)["fields"][name].get<float>(); }
 };
 
-TEST(PlayerStatus, StartsWithTheProfilesMaximumHealth) {
-    Battle b(150);
-    EXPECT_EQ(b.status->currentHealth, 150);
+// The bar's range is the profile's maximum (the scene's bar is made for 100): full health
+// fills it after upgrades too.
+TEST(PlayerStatus, StartsWithTheProfilesMaximumHealthOnAFullBar) {
+    for (int maxHealth : {100, 150, 40}) {
+        SCOPED_TRACE(maxHealth);
+        Battle b(maxHealth);
+        EXPECT_EQ(b.status->currentHealth, maxHealth);
+        EXPECT_FLOAT_EQ(b.healthSlider->MaxValue(), static_cast<float>(maxHealth));
+        EXPECT_FLOAT_EQ(b.healthSlider->Value(), static_cast<float>(maxHealth));
+        b.status->TakeDamage(30);
+        EXPECT_FLOAT_EQ(b.healthSlider->Value(), static_cast<float>(maxHealth - 30));
+        EXPECT_FLOAT_EQ(b.healthSlider->MaxValue(), static_cast<float>(maxHealth));
+    }
 }
 
 TEST(PlayerStatus, AHitShakesLowersTheBarAsksForTheHitStopAndFlashesRed) {

@@ -51,7 +51,11 @@ bool DraugController::Dead() const { return Ref<EnemyHealth>(GetEntity().GetScri
 void DraugController::Move() {
     if (attacking || idling || Dead()) return;
     animator->Play("Draug_walk_anim");
-    rb->SetVelocity({static_cast<float>(movementDirection * currentSpeed), rb->Velocity().y});
+    // The body's damping (which brakes the draug whenever no walk sets its speed) also eats
+    // into every walking step: the speed is set that much higher, so the step moves the draug
+    // at movementSpeed.
+    const float makeUp = 1 + FixedDeltaTime() * rb->LinearDamping();
+    rb->SetVelocity({static_cast<float>(movementDirection * currentSpeed) * makeUp, rb->Velocity().y});
 }
 
 void DraugController::Flip() {
