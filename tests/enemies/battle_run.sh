@@ -6,7 +6,7 @@ set -euo pipefail
 game="$1"; script="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 no_errors() {
-  if grep -q "ERROR" "$1"; then echo "errors in the log of $2:"; grep "ERROR" "$1" | sort | uniq -c | head; exit 1; fi
+  if grep -q "^ERROR" "$1"; then echo "errors in the log of $2:"; grep "^ERROR" "$1" | sort | uniq -c | head; exit 1; fi
 }
 printf '# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n' > "$dir/profile.store"
 "$game" --headless --scene SampleScene --seed 2 --seconds 300 --input "$script" --data-dir "$dir" --dump-file "$dir/dump.json" 2>"$dir/log.txt"

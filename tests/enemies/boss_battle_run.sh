@@ -2,13 +2,15 @@
 # More than ten minutes of the real battle with a strong profile, fought by an input script
 # and dumped every ten seconds: two boss fights are won, after which the third wave runs with
 # its enemies 1.44 times as tough and spawning going again; at the end the player lives and
-# every count agrees with the boss fights won so far (a third may have come by then).
+# every count agrees with the boss fights won so far (a third may have come by then), and the
+# log holds no error.
 set -euo pipefail
 game="$1"; script="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 printf '# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n' > "$dir/profile.store"
 "$game" --headless --scene SampleScene --seed 2 --seconds 640 --input "$script" --data-dir "$dir" \
-  --dump-every 10 --dump-file "$dir/dumps.jsonl" 2>/dev/null
+  --dump-every 10 --dump-file "$dir/dumps.jsonl" 2>"$dir/log.txt"
+if grep -q "^ERROR" "$dir/log.txt"; then grep "^ERROR" "$dir/log.txt" | sort | uniq -c | head -5; echo "errors in the log"; exit 1; fi
 python3 - "$dir/dumps.jsonl" <<'PY'
 import json, sys
 
