@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "TestScripts.h"
 #include "log/Log.h"
@@ -176,6 +177,48 @@ TEST(Transform, ChildFollowsParentScaleMirrorAndRotation) {
     c->SetPosition({0, 0, 0});
     EXPECT_NEAR(c->Position().x, 0, 1e-5);
     EXPECT_NEAR(c->Position().y, 0, 1e-5);
+}
+
+// A frame's real time is capped at 0.1 s, so a stall does not throw the game forward, and a
+// frame runs at most 8 physics steps; what a capped frame could not step is dropped, not
+// carried into the next frames.
+TEST(FrameTime, AStallIsCappedAndAFrameStepsAtMostEightTimes) {
+    struct Steps : Script {
+        int count = 0;
+        void OnPhysicsStep() override { ++count; }
+    };
+    struct Frame {
+        float real;
+        float timeScale;
+        int steps;
+        float gameDelta;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Frame> frames;
+    } cases[] = {
+        {"a half-second stall counts as 0.1 s", {{0.5f, 1, 5, 0.1f}}},
+        {"a clock that runs back counts as no time", {{-1, 1, 0, 0}}},
+        {"twice as fast: ten steps' worth, eight run", {{0.1f, 2, 8, 0.2f}}},
+        {"the excess of a capped frame is dropped", {{0.1f, 4, 8, 0.4f}, {0.02f, 1, 1, 0.02f}}},
+        {"a normal frame after a stall", {{3, 1, 5, 0.1f}, {0.04f, 1, 2, 0.04f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        auto* steps = w.CreateEntity("S")->AddScript<Steps>();
+        w.Frame(0);  // begun
+        for (const Frame& f : c.frames) {
+            w.SetTimeScale(f.timeScale);
+            steps->count = 0;
+            const double time = w.Time(), real = w.RealTime();
+            w.Frame(f.real);
+            EXPECT_EQ(steps->count, f.steps) << "at " << f.real << " s";
+            EXPECT_NEAR(w.DeltaTime(), f.gameDelta, 1e-6);
+            EXPECT_NEAR(w.Time() - time, f.gameDelta, 1e-6);
+            EXPECT_NEAR(w.RealTime() - real, std::max(0.0f, std::min(f.real, 0.1f)), 1e-6);
+        }
+    }
 }
 
 TEST(Faults, AFaultInAHookIsLoggedAndOthersGoOn) {
