@@ -120,6 +120,9 @@ Usage: draugheim [options]
                       then written on one line, the end-of-run dump last
   --data-dir DIR      keep the profile and the options in DIR (also DRAUGHEIM_DATA_DIR)
   --content DIR       read scenes and templates from DIR (also DRAUGHEIM_CONTENT_DIR)
+  --override DIR      patch scenes and templates with DIR/scenes/NAME.json and
+                      DIR/templates/NAME.json: script fields by entity path, added entities
+                      (format: docs/ARCHITECTURE.md, "Content overrides")
   --assets DIR        read pictures, sounds and fonts from DIR (also DRAUGHEIM_ASSETS_DIR)
   --window WxH        window size in pixels (default 1280x720)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
@@ -167,6 +170,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
         }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--content") { if (!value(o.contentDir)) return false; }
+        else if (a == "--override") { if (!value(o.overrideDir)) return false; }
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
         else if (a == "--bot") { if (!value(o.bot)) return false; }
@@ -265,6 +269,14 @@ int RunApp(const AppOptions& options, const char* argv0) {
 
     std::string contentDir = FindContentDir(options, argv0);
     ContentLibrary content(contentDir);
+    if (!options.overrideDir.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(options.overrideDir, ec)) {
+            std::cerr << "draugheim: --override: " << options.overrideDir << " is not a folder\n";
+            return 2;
+        }
+        content.SetOverrideDir(options.overrideDir);
+    }
     World world;
     world.SetContent(&content);
     fs::path dataDir = FindDataDir(options);

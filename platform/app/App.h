@@ -27,6 +27,7 @@ struct AppOptions {
     double dumpEvery = -1;      // > 0: a dump every this much game time too, one per line
     std::string dataDir;        // where the profile and the options are kept
     std::string contentDir;
+    std::string overrideDir;    // patches applied to the content's scenes and templates
     std::string assetsDir;
     int width = 1280, height = 720;
     bool fullscreen = false;

@@ -427,6 +427,111 @@ json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::stri
     return ReadContentJson(file, shown);
 }
 
+namespace {
+
+// The description of the entity at a path of names: from a list of root entities, each step
+// down through "children". A placed template is a leaf: what it holds is the template's own.
+json* FindEntityJson(json& roots, const std::string& path) {
+    json* list = &roots;
+    json* found = nullptr;
+    size_t start = 0;
+    for (;;) {
+        size_t slash = path.find('/', start);
+        std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!list || !list->is_array()) return nullptr;
+        found = nullptr;
+        for (json& e : *list) {
+            if (!e.is_object()) continue;
+            std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
+                               : e.contains("template") && e["template"].is_string() ? e["template"].get<std::string>()
+                                                                                      : "Entity";
+            if (name == step) {
+                found = &e;
+                break;
+            }
+        }
+        if (!found) return nullptr;
+        if (slash == std::string::npos) return found;
+        if (found->contains("template")) return nullptr;
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+        start = slash + 1;
+    }
+}
+
+// Applies an override patch: {"fields": {PATH: {CLASS: {FIELD: VALUE}}}, "add": [ENTITY, ...]}.
+// In a scene, paths start at the scene's roots and added entities become roots; in a template
+// ("entity" given) they start at the template's root ("." is the root itself) and added
+// entities become the root's children. The values are checked later, as the scene's own are.
+void ApplyOverride(json& content, json* templateRoot, const json& patch, const std::string& shown) {
+    auto fail = [&](const std::string& field, const std::string& what) {
+        throw ContentError(shown + ": field '" + field + "': " + what);
+    };
+    if (!patch.is_object()) throw ContentError(shown + ": expected an object, got " + JsonKindName(patch));
+    for (auto& [key, value] : patch.items())
+        if (key != "fields" && key != "add" && key != "comment" && key != "scene" && key != "template")
+            throw ContentError(shown + ": unknown field '" + key + "'");
+    if (patch.contains("fields")) {
+        const json& fields = patch["fields"];
+        if (!fields.is_object()) fail("fields", "expected an object of entity paths, got " + JsonKindName(fields));
+        for (auto& [path, classes] : fields.items()) {
+            const std::string where = "fields." + path;
+            json* entity = nullptr;
+            if (templateRoot && (path.empty() || path == ".")) {
+                entity = templateRoot;
+            } else if (templateRoot) {
+                if (templateRoot->contains("children")) entity = FindEntityJson((*templateRoot)["children"], path);
+            } else if (content.contains("entities")) {
+                entity = FindEntityJson(content["entities"], path);
+            }
+            if (!entity) fail(where, "no entity at path '" + path + "' (an entity of a placed template cannot be reached)");
+            if (!classes.is_object()) fail(where, "expected an object of script classes, got " + JsonKindName(classes));
+            for (auto& [cls, values] : classes.items()) {
+                if (!values.is_object()) fail(where + "." + cls, "expected an object of fields, got " + JsonKindName(values));
+                json* script = nullptr;
+                if (entity->contains("scripts") && (*entity)["scripts"].is_array())
+                    for (json& s : (*entity)["scripts"])
+                        if (s.is_object() && s.value("class", "") == cls) script = &s;
+                if (!script) fail(where + "." + cls, "entity '" + path + "' has no script " + cls);
+                if (!script->contains("fields")) (*script)["fields"] = json::object();
+                for (auto& [name, v] : values.items()) (*script)["fields"][name] = v;
+            }
+        }
+    }
+    if (patch.contains("add")) {
+        const json& add = patch["add"];
+        if (!add.is_array()) fail("add", "expected a list of entities, got " + JsonKindName(add));
+        json& list = templateRoot ? (*templateRoot)["children"] : content["entities"];
+        if (list.is_null()) list = json::array();
+        if (!list.is_array()) fail("add", "the entities it adds to are not a list");
+        for (const json& e : add) list.push_back(e);
+    }
+}
+
+}  // namespace
+
+json ContentLibrary::ReadContent(const std::string& kind, const std::string& name, const std::string& shown) {
+    json j = ReadJson(dir_ / kind / (name + ".json"), shown);
+    if (overrideDir_.empty()) return j;
+    const std::filesystem::path patchFile = overrideDir_ / kind / (name + ".json");
+    std::error_code ec;
+    if (!std::filesystem::exists(patchFile, ec)) return j;
+    const std::string patchShown = patchFile.string();
+    json patch = ReadJson(patchFile, patchShown);
+    const char* nameKey = kind == "templates" ? "template" : "scene";
+    if (patch.is_object() && patch.contains(nameKey) && patch[nameKey] != name)
+        throw ContentError(patchShown + ": field '" + nameKey + "' says " + patch[nameKey].dump() + ", the file is named '" + name + "'");
+    json* root = nullptr;
+    if (kind == "templates") {
+        if (!j.is_object() || !j.contains("entity") || !j["entity"].is_object())
+            throw ContentError(shown + ": expected {\"template\": name, \"entity\": {...}}");
+        root = &j["entity"];
+    } else if (!j.is_object()) {
+        throw ContentError(shown + ": expected an object, got " + JsonKindName(j));
+    }
+    ApplyOverride(j, root, patch, patchShown);
+    return j;
+}
+
 std::vector<std::string> ContentLibrary::SceneNames() const {
     std::vector<std::string> out;
     std::error_code ec;
@@ -442,7 +547,7 @@ const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::strin
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw ContentError("template name '" + name + "' is not a plain name");
     std::string shown = "content/templates/" + name + ".json";
-    json j = ReadJson(dir_ / "templates" / (name + ".json"), shown);
+    json j = ReadContent("templates", name, shown);
     if (!j.is_object() || !j.contains("entity")) throw ContentError(shown + ": expected {\"template\": name, \"entity\": {...}}");
     if (!j["entity"].is_object()) throw ContentError(shown + ": field 'entity': expected an object, got " + JsonKindName(j["entity"]));
     if (j.contains("template")) {
@@ -610,7 +715,7 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
         if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
             name.find("..") != std::string::npos)
             throw ContentError("scene name '" + name + "' is not a plain name");
-        json j = ReadJson(dir_ / "scenes" / (name + ".json"), shown);
+        json j = ReadContent("scenes", name, shown);
         CheckKeys(j, {"scene", "layerCollisionsOff", "gravity", "entities", "comment"}, ctx, nullptr, "scene");
         if (!j.contains("entities") || !j["entities"].is_array()) ctx.Fail(nullptr, "field 'entities': expected a list");
         if (j.contains("layerCollisionsOff") && !j["layerCollisionsOff"].is_array())

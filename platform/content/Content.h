@@ -83,6 +83,14 @@ public:
 
     const std::filesystem::path& Dir() const { return dir_; }
 
+    // A folder of patches laid out like the content folder (scenes/NAME.json and
+    // templates/NAME.json), each applied to the scene or template of its name when that is
+    // read: script fields set by entity path, entities added. The format is in
+    // docs/ARCHITECTURE.md ("Content overrides"). A patch that does not apply is a content
+    // error of that scene or template, naming the patch file and the field.
+    void SetOverrideDir(std::filesystem::path dir) { overrideDir_ = std::move(dir); }
+    const std::filesystem::path& OverrideDir() const { return overrideDir_; }
+
     // Replaces the current scene (all but the entities kept across scenes). On an error the
     // current scene stays as it was; the error is logged and false returned.
     bool LoadScene(World& world, const std::string& name);
@@ -111,8 +119,11 @@ private:
     void ApplyScripts(World& world, LoadContext& ctx);
     void FinishLoad(World& world, LoadContext& ctx);
     nlohmann::json ReadJson(const std::filesystem::path& file, const std::string& shownName);
+    // Reads content/KIND/NAME.json (KIND "scenes" or "templates") with its override applied.
+    nlohmann::json ReadContent(const std::string& kind, const std::string& name, const std::string& shownName);
 
     std::filesystem::path dir_;
+    std::filesystem::path overrideDir_;
     std::map<std::string, TemplateData> templates_;
     friend class LoadContext;
     std::vector<std::string> building_;

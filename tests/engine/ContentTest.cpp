@@ -136,6 +136,85 @@ TEST(Content, ErrorsNameTheFileTheEntityAndTheField) {
     }
 }
 
+// An override folder patches what is read: the scene's and the template's script fields by
+// path, and entities added; the content folder itself is left as it was.
+TEST(Content, OverrideSetsFieldsByPathAndAddsEntities) {
+    ContentDir c;
+    ContentDir patches;
+    c.Write("templates/Coin.json", kCoin);
+    c.Write("scenes/Battle.json", kScene);
+    patches.Write("scenes/Battle.json", R"({"scene": "Battle", "comment": "a test battle",
+        "fields": {"Player": {"AllFields": {"count": 7, "text": "Sigrid"}},
+                   "Player/Feet": {}},
+        "add": [{"name": "Extra", "scripts": [{"class": "AllFields", "fields": {"count": 9}}]},
+                {"template": "Coin", "name": "SecondCoin"}]})");
+    patches.Write("templates/Coin.json", R"({"fields": {".": {"AllFields": {"count": 4}},
+                                              "Shine": {"Recorder": {"label": "glint"}}},
+                                              "add": [{"name": "Sparkle"}]})");
+    ContentLibrary lib(c.dir);
+    lib.SetOverrideDir(patches.dir);
+    World w;
+    w.SetContent(&lib);
+    ASSERT_TRUE(w.LoadSceneNow("Battle"));
+    auto* f = w.FindEntity("Player")->GetScript<AllFields>();
+    EXPECT_EQ(f->count, 7);
+    EXPECT_EQ(f->text, "Sigrid");
+    EXPECT_FLOAT_EQ(f->speed, 2.5f) << "a field the patch does not name keeps the scene's value";
+    EXPECT_EQ(f->target.Get(), w.FindEntity("Player")->FindChild("Feet"));
+    ASSERT_NE(w.FindEntity("Extra"), nullptr);
+    EXPECT_EQ(w.FindEntity("Extra")->GetScript<AllFields>()->count, 9);
+    for (const char* name : {"PlacedCoin", "SecondCoin"}) {
+        Entity* coin = w.FindEntity(name);
+        ASSERT_NE(coin, nullptr) << name;
+        EXPECT_EQ(coin->GetScript<AllFields>()->count, 4) << name << ": the template's patch";
+        EXPECT_EQ(coin->FindChild("Shine")->GetScript<Recorder>()->label, "glint") << name;
+        EXPECT_NE(coin->FindChild("Sparkle"), nullptr) << name;
+    }
+
+    ContentLibrary plain(c.dir);
+    World w2;
+    w2.SetContent(&plain);
+    ASSERT_TRUE(w2.LoadSceneNow("Battle"));
+    EXPECT_EQ(w2.FindEntity("Player")->GetScript<AllFields>()->count, 3) << "the content folder is untouched";
+}
+
+TEST(Content, OverrideThatDoesNotApplyIsAnErrorNamingThePatchAndTheField) {
+    struct Case {
+        const char* what;
+        const char* patch;
+        const char* expect;
+    } cases[] = {
+        {"bad JSON", R"({"fields": {,}})", "bad JSON"},
+        {"unknown key", R"({"feilds": {}})", "unknown field 'feilds'"},
+        {"other scene", R"({"scene": "Hub"})", "field 'scene' says \"Hub\""},
+        {"no such entity", R"({"fields": {"Nobody": {"AllFields": {"count": 1}}}})", "field 'fields.Nobody': no entity at path 'Nobody'"},
+        {"inside a placed template", R"({"fields": {"PlacedCoin/Shine": {"Recorder": {}}}})", "field 'fields.PlacedCoin/Shine'"},
+        {"no such script", R"({"fields": {"Judge": {"AllFields": {"count": 1}}}})", "field 'fields.Judge.AllFields': entity 'Judge' has no script AllFields"},
+        {"fields not an object", R"({"fields": {"Player": {"AllFields": 3}}})", "expected an object of fields, got a number"},
+        {"add not a list", R"({"add": {"name": "X"}})", "field 'add': expected a list"},
+        {"bad value", R"({"fields": {"Player": {"AllFields": {"count": "many"}}}})", "field 'count'"},
+    };
+    for (auto& k : cases) {
+        ContentDir c;
+        ContentDir patches;
+        c.Write("templates/Coin.json", kCoin);
+        c.Write("scenes/Battle.json", kScene);
+        patches.Write("scenes/Battle.json", k.patch);
+        ContentLibrary lib(c.dir);
+        lib.SetOverrideDir(patches.dir);
+        World w;
+        w.SetContent(&lib);
+        LogCapture log;
+        EXPECT_FALSE(w.LoadSceneNow("Battle")) << k.what;
+        ASSERT_EQ(log.Lines().size(), 1u) << k.what;
+        const std::string& line = log.Lines()[0].text;
+        const std::string file = std::string(k.what) == "bad value" ? "content/scenes/Battle.json" : (patches.dir / "scenes/Battle.json").string();
+        EXPECT_NE(line.find(file), std::string::npos) << k.what << ": " << line;
+        EXPECT_NE(line.find(k.expect), std::string::npos) << k.what << ": " << line;
+        EXPECT_EQ(w.FindEntity("Player"), nullptr) << k.what << ": nothing half-loaded";
+    }
+}
+
 TEST(Content, EntitiesKeptAcrossScenesSurviveALoad) {
     ContentDir c;
     c.Write("scenes/One.json", R"({"entities": [{"name": "Profile", "keepAcrossScenes": true}, {"name": "Local"}]})");
