@@ -154,7 +154,7 @@ std::shared_ptr<G> ReadGraph(const std::string& name, const json& j, std::string
         for (size_t i = 0; i < es->size(); ++i) {
             const json& ej = (*es)[i];
             std::string path = jf::Index("events", i);
-            jf::Keys(ej, {"state", "frame", "call", "activate", "deactivate", "comment"}, path);
+            jf::Keys(ej, {"state", "frame", "call", "activate", "deactivate", "sound", "comment"}, path);
             G::Event e;
             e.state = StateRef(*g, ej, "state", path);
             e.frame = jf::Int(ej, "frame", path);
@@ -162,9 +162,12 @@ std::shared_ptr<G> ReadGraph(const std::string& name, const json& j, std::string
             if (e.frame < 0 || e.frame >= n)
                 jf::Fail(jf::Join(path, "frame"), "state '" + g->states[e.state].name + "' has frames 0 to " + std::to_string(n - 1));
             int kinds = static_cast<int>(ej.contains("call")) + static_cast<int>(ej.contains("activate")) +
-                        static_cast<int>(ej.contains("deactivate"));
-            if (kinds != 1) jf::Fail(path, "an event has exactly one of \"call\", \"activate\" or \"deactivate\"");
-            if (!ej.contains("call")) {
+                        static_cast<int>(ej.contains("deactivate")) + static_cast<int>(ej.contains("sound"));
+            if (kinds != 1) jf::Fail(path, "an event has exactly one of \"call\", \"activate\", \"deactivate\" or \"sound\"");
+            if (ej.contains("sound")) {
+                e.sound = jf::Str(ej, "sound", path);
+                if (e.sound.empty()) jf::Fail(jf::Join(path, "sound"), "expected the name of a sound clip");
+            } else if (!ej.contains("call")) {
                 e.activate = ej.contains("activate");
                 const char* key = e.activate ? "activate" : "deactivate";
                 e.child = jf::Str(ej, key, path);

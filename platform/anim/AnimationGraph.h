@@ -48,6 +48,7 @@ struct AnimationGraph {
         std::string className, operation;
         std::string child;  // "activate"/"deactivate": path of a child of the animated entity
         bool activate = false;
+        std::string sound;  // "sound": a clip played as a one-shot
     };
 
     std::string name;

@@ -5,6 +5,7 @@
 
 #include "anim/AnimationGraph.h"
 #include "anim/JsonFields.h"
+#include "audio/Audio.h"
 #include "content/Content.h"
 #include "content/Reflect.h"
 #include "core/Entity.h"
@@ -183,6 +184,17 @@ void RunEvents(Animator& a) {
                 if (Entity* child = e.FindChild(ev.child)) child->SetActive(ev.activate);
                 continue;
             }
+            if (!ev.sound.empty()) {
+                // A wing beat or a cry belongs to the frame that shows it, whatever script
+                // the entity still has; the entity's own audio source sets its volume.
+                if (auto* source = e.GetComponent<AudioSource>()) {
+                    source->PlayOneShot(ev.sound);
+                } else {
+                    AudioDevice& audio = e.GetWorld().Audio();
+                    audio.PlayOneShot(audio.LoadClip(ev.sound), 1, SoundCategory::Effects);
+                }
+                continue;
+            }
             Script* s = e.GetScriptByName(ev.className);
             if (!s || !s->IsLive()) continue;
             Ref<Animator> self = &a;
@@ -298,6 +310,7 @@ void LoadAnimator(Entity& e, const json& j, LoadContext& ctx) {
         for (size_t i = 0; i < g->events.size(); ++i) {
             const G::Event& ev = g->events[i];
             std::string problem;
+            if (!ev.sound.empty()) continue;  // a clip that is missing plays silence
             if (!ev.child.empty()) {
                 if (!entity->FindChild(ev.child)) problem = "no child entity '" + ev.child + "'";
                 if (!problem.empty())

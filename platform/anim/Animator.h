@@ -38,7 +38,9 @@
 // called on the live script of that class on the same entity (Reflect's r.Operation). At load
 // the class must be a script on the entity and have that operation. Instead of "call", an
 // event may say {"activate": "Child/Path"} or {"deactivate": "Child/Path"} to switch a child
-// entity of the animated one (a blade's damage area during the frames of a swing).
+// entity of the animated one (a blade's damage area during the frames of a swing), or
+// {"sound": "clip"} to play a clip as a one-shot (through the entity's AudioSource if it has
+// one, else as an effect at full volume): wing beats, cries, thuds.
 // Time is game time (World::DeltaTime): it stops at timeScale 0 and slows in the hit-stop.
 #include <memory>
 #include <string>

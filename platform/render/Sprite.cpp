@@ -142,7 +142,7 @@ const std::string& FirstFrameOf(const SpriteSheet& s) {
 
 void LoadSprite(Entity& e, const json& j, LoadContext& ctx) {
     try {
-        jf::Keys(j, {"sheet", "frame", "sortingLayer", "order", "tint", "flipX", "visible"}, "");
+        jf::Keys(j, {"sheet", "frame", "sortingLayer", "order", "tint", "flipX", "visible", "offset"}, "");
         std::string sheet = jf::Str(j, "sheet", "");
         std::string problem = SpriteLibrary::Check(sheet);
         if (!problem.empty()) jf::Fail("sheet", problem);
@@ -166,6 +166,7 @@ void LoadSprite(Entity& e, const json& j, LoadContext& ctx) {
         s->tint = jf::ColorOf(j, "tint", "", Color::White());
         s->flipX = jf::Bool(j, "flipX", "", false);
         s->visible = jf::Bool(j, "visible", "", true);
+        s->offset = jf::Vec2Of(j, "offset", "", Vec2{});
     } catch (const jf::FieldError& err) {
         ctx.Fail(&e, "sprite " + err.text);
     }

@@ -8,7 +8,10 @@
 // pivot is a fraction of the frame, (0, 0) bottom-left, y up; it sits on the entity's position.
 //
 // Content: "sprite": {"sheet": "player", "frame": "idle_0", "sortingLayer": "Characters",
-//                     "order": 0, "tint": [1, 1, 1, 1], "flipX": false, "visible": true}
+//                     "order": 0, "tint": [1, 1, 1, 1], "flipX": false, "visible": true,
+//                     "offset": [0, 0]}
+// offset moves the frame's pivot away from the entity's position, in the entity's own units
+// (it scales, mirrors and turns with the entity): art drawn beside the point the game moves.
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +76,7 @@ public:
     Color tint = Color::White();
     bool flipX = false;  // mirrors on top of a negative x scale
     bool visible = true;
+    Vec2 offset{};  // where the pivot sits, in the entity's local units
 
     void SetColor(Color c) { tint = c; }
     Color GetColor() const { return tint; }

@@ -43,6 +43,7 @@ SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, cons
         ax = e.TransformPoint({1, 0}) - o;
         ay = e.TransformPoint({0, 1}) - o;
     }
+    o = o + ax * sprite.offset.x + ay * sprite.offset.y;
     float det = ax.x * ay.y - ax.y * ay.x;
     if (sprite.flipX) {
         ax = ax * -1.0f;

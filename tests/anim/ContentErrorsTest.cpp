@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Sandbox.h"
+#include "audio/Audio.h"
 #include "core/ScriptRegistry.h"
 #include "log/Log.h"
 
@@ -64,6 +65,7 @@ TEST(GraphContent, ErrorsNameTheSceneTheEntityTheGraphFileAndTheField) {
         {"event operation missing", Replace(g, "Pinger.Ping", "Pinger.Pong"), e, {"field 'events[0].call'", "script Pinger has no operation 'Pong'"}},
         {"switch of a missing child", Replace(g, R"("call": "Pinger.Ping")", R"("activate": "Blade")"), e, {"field 'events[0].activate'", "no child entity 'Blade'"}},
         {"event of two kinds", Replace(g, R"("call": "Pinger.Ping")", R"("call": "Pinger.Ping", "deactivate": "Blade")"), e, {"events[0]", "exactly one of"}},
+        {"sound without a clip", Replace(g, R"("call": "Pinger.Ping")", R"("sound": "")"), e, {"field 'events[0].sound'", "name of a sound clip"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,6 +227,41 @@ TEST(GraphEvents, SwitchAChildOnAndOffOnTheirFrames) {
     box.Frames(3);
     EXPECT_TRUE(anim->IsInState("Idle"));
     EXPECT_FALSE(blade->ActiveSelf()) << "entering idle puts it away";
+}
+
+}  // namespace
+}  // namespace draug::test
+
+namespace draug::test {
+namespace {
+
+// A cry on the frame that shows it, once per pass of the state, with or without an audio
+// source on the entity.
+TEST(GraphEvents, PlayASoundOnItsFrameOncePerPass) {
+    for (bool withSource : {true, false}) {
+        SCOPED_TRACE(withSource ? "with an audio source" : "without one");
+        Sandbox box;
+        HeadlessAudioDevice audio;
+        box.world.SetAudio(&audio);
+        box.WriteGraph("g", R"({"sheet": "hero", "parameters": {"Go": "trigger"}, "default": "Idle",
+          "states": {"Idle": {"animation": "loop4"}, "Strike": {"animation": "once3"}},
+          "transitions": [{"from": "Idle", "to": "Strike", "when": [["Go"]]}, {"from": "Strike", "to": "Idle", "exitTime": 1.0}],
+          "events": [{"state": "Strike", "frame": 1, "sound": "caw"}, {"state": "Idle", "frame": 2, "sound": "flap"}]})");
+        Entity* hero = box.Load(withSource ? R"({"name": "Hero", "sprite": {"sheet": "hero"}, "animator": {"graph": "g"},
+                                                "audioSource": {"volume": 0.5}})"
+                                           : R"({"name": "Hero", "sprite": {"sheet": "hero"}, "animator": {"graph": "g"}})",
+                               "Hero");
+        ASSERT_NE(hero, nullptr);
+        box.Frames(8);  // two passes of the idle loop
+        EXPECT_EQ(audio.CountOf("flap"), 2);
+        EXPECT_EQ(audio.CountOf("caw"), 0);
+        hero->GetComponent<Animator>()->SetTrigger("Go");
+        box.Frames(1);
+        EXPECT_EQ(audio.CountOf("caw"), 0) << "frame 0 of the strike";
+        box.Frames(3);
+        EXPECT_EQ(audio.CountOf("caw"), 1);
+        for (const auto& p : audio.History()) EXPECT_TRUE(p.oneShot) << p.clip;
+    }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
         std::set<std::string> classes, children;
         for (auto& e : g.events) {
             if (!e.child.empty()) children.insert(e.child);
-            else classes.insert(e.className);
+            else if (!e.className.empty()) classes.insert(e.className);
         }
         std::string scripts, kids;
         for (auto& c : classes) scripts += std::string(scripts.empty() ? "" : ", ") + R"({"class": ")" + c + R"("})";

@@ -154,16 +154,19 @@ TEST_F(RenderFixture, SpritePlacementFollowsTheTransform) {
         Vec3 parentScale;
         Vec2 at, size;
         float degrees;
+        Vec2 offset;
     } cases[] = {
-        {"plain", {1, 2, 0}, {}, {1, 1, 1}, false, {1, 1, 1}, {640 + 72, 360 - 144}, {72, 36}, 0},
-        {"scaled", {0, 0, 0}, {}, {2, 3, 1}, false, {1, 1, 1}, {640, 360}, {144, 108}, 0},
-        {"negative x scale mirrors", {0, 0, 0}, {}, {-1, 1, 1}, false, {1, 1, 1}, {640, 360}, {-72, 36}, 0},
-        {"flipX mirrors", {0, 0, 0}, {}, {1, 1, 1}, true, {1, 1, 1}, {640, 360}, {-72, 36}, 0},
-        {"both cancel", {0, 0, 0}, {}, {-1, 1, 1}, true, {1, 1, 1}, {640, 360}, {72, 36}, 0},
-        {"half turn about y mirrors", {0, 0, 0}, {0, 180, 0}, {1, 1, 1}, false, {1, 1, 1}, {640, 360}, {-72, 36}, 0},
-        {"turned in the plane", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, false, {1, 1, 1}, {640, 360}, {72, 36}, -90},
-        {"turned and mirrored", {0, 0, 0}, {0, 0, 30}, {-1, 1, 1}, false, {1, 1, 1}, {640, 360}, {-72, 36}, -30},
-        {"mirrored parent", {1, 0, 0}, {}, {1, 1, 1}, false, {-2, 2, 1}, {640 - 144, 360}, {-144, 72}, 0},
+        {"plain", {1, 2, 0}, {}, {1, 1, 1}, false, {1, 1, 1}, {640 + 72, 360 - 144}, {72, 36}, 0, {}},
+        {"scaled", {0, 0, 0}, {}, {2, 3, 1}, false, {1, 1, 1}, {640, 360}, {144, 108}, 0, {}},
+        {"negative x scale mirrors", {0, 0, 0}, {}, {-1, 1, 1}, false, {1, 1, 1}, {640, 360}, {-72, 36}, 0, {}},
+        {"flipX mirrors", {0, 0, 0}, {}, {1, 1, 1}, true, {1, 1, 1}, {640, 360}, {-72, 36}, 0, {}},
+        {"both cancel", {0, 0, 0}, {}, {-1, 1, 1}, true, {1, 1, 1}, {640, 360}, {72, 36}, 0, {}},
+        {"half turn about y mirrors", {0, 0, 0}, {0, 180, 0}, {1, 1, 1}, false, {1, 1, 1}, {640, 360}, {-72, 36}, 0, {}},
+        {"turned in the plane", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, false, {1, 1, 1}, {640, 360}, {72, 36}, -90, {}},
+        {"turned and mirrored", {0, 0, 0}, {0, 0, 30}, {-1, 1, 1}, false, {1, 1, 1}, {640, 360}, {-72, 36}, -30, {}},
+        {"mirrored parent", {1, 0, 0}, {}, {1, 1, 1}, false, {-2, 2, 1}, {640 - 144, 360}, {-144, 72}, 0, {}},
+        {"offset with the entity", {1, 0, 0}, {}, {-2, 1, 1}, false, {1, 1, 1}, {640 + 72 - 72, 360 + 72}, {-144, 36}, 0, {0.5f, -1}},
+        {"offset turned with it", {0, 0, 0}, {0, 0, 90}, {1, 1, 1}, false, {1, 1, 1}, {640, 360 - 72}, {72, 36}, -90, {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +179,7 @@ TEST_F(RenderFixture, SpritePlacementFollowsTheTransform) {
         e.SetRotation(c.rotation);
         e.SetLocalScale(c.scale);
         s->flipX = c.flipX;
+        s->offset = c.offset;
         SpritePlacement p = PlaceSprite(*s, *s->Sheet(), *s->CurrentFrame(), *camera);
         EXPECT_NEAR(p.at.x, c.at.x, 1e-3f);
         EXPECT_NEAR(p.at.y, c.at.y, 1e-3f);
