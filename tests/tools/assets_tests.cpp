@@ -29,7 +29,8 @@ TEST(Assets, EveryEffectClipExistsAndIsAudible) {
     const char* clips[] = {"weapon", "jump", "enemyHit", "menuOk", "menuCancel", "enemyDeath", "playerDeath",
                            "draugAttack1", "draugAttack2", "coin", "health", "witchAttack1", "witchAttack2",
                            "shopUpgrade", "shopkeeper", "draugBossAttack1", "draugBossAttack2", "godAttack",
-                           "godDeath", "godThunder"};
+                           "godDeath", "godThunder", "crowFlap", "crowCaw", "crowDeath", "crowThud", "bombFuse",
+                           "bombBurst"};
     for (const char* clip : clips) {
         const auto w = draug::synth::ReadWav(kDir + "/audio/" + clip + ".wav");
         EXPECT_EQ(w.channels, 1) << clip;
