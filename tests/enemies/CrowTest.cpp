@@ -12,7 +12,7 @@ namespace draug::game::test {
 namespace {
 
 constexpr const char* kBomb = "CrowBomb(Clone)";
-constexpr float kBombDamage = 15;  // the bomb template's
+constexpr int kBombDamage = 10;  // the bomb template's
 
 CrowControllerScript* ControllerOf(Entity* crow) { return crow->GetScript<CrowControllerScript>(); }
 Body* BodyOf(Entity* e) { return e->GetComponent<Body>(); }
@@ -22,6 +22,9 @@ int Releases(const Arena& a) { return a.Played("draugAttack1") + a.Played("draug
 // A crow of the game's template, already below its levelling height unless `at` says otherwise.
 // A speed of 0 keeps it hovering where it is put.
 Entity* Crow(Arena& a, Vec3 at, float speed) {
+    // As the battle does: the crows' layer passes the player and the enemies on foot.
+    a.w.Physics().SetLayerCollision(10, 7, false);
+    a.w.Physics().SetLayerCollision(10, 8, false);
     Entity* crow = a.Make("EnemyCrow", at);
     ControllerOf(crow)->moveSpeed = speed;
     return crow;
@@ -51,6 +54,7 @@ TEST(Crow, EntersOnItsDescentLevelsBelowTheHeightAndTurnsAtEachWall) {
     Arena a;
     Wall(a, -12);
     Wall(a, 12);
+    a.w.Physics().SetLayerCollision(10, 7, false);
     Entity* crow = a.lib.Instantiate(a.w, "EnemyCrow");
     ASSERT_NE(crow, nullptr);
     EXPECT_EQ(crow->Name(), "EnemyCrow(Clone)");
@@ -244,7 +248,8 @@ TEST(Crow, ADeadCrowFallsNeverDivesAgainAndItsBombsStillHurt) {
         a.MovePlayer(crow->Position().x, kGroundTop);  // right under the falling crow
         a.Run(1.0);
         EXPECT_EQ(Releases(a), k.bombs) << "no dive after death";
-        EXPECT_EQ(a.status->currentHealth, 100 - k.bombs * 18) << "15 scaled by 1.2 when the bomb began";
+        const int scaled = static_cast<int>(kBombDamage * 1.2f);
+        EXPECT_EQ(a.status->currentHealth, 100 - k.bombs * scaled) << "scaled by 1.2 when the bomb began";
         EXPECT_FALSE(c->attaking && k.killAfter < 0);
     }
 }

@@ -16,8 +16,10 @@ run() {  # run SECONDS NAME
 mkdir -p "$dir/early" "$dir/end"
 run 3.5 early
 run 17 end
-python3 - "$dir/early.json" "$dir/end.json" <<'PY'
+python3 - "$dir/early.json" "$dir/end.json" "$(dirname "$0")/../../content/templates/CrowBomb.json" <<'PY'
 import json, sys
+bomb_damage = next(s["fields"]["damageAmount"] for s in json.load(open(sys.argv[3]))["entity"]["scripts"]
+                   if s["class"] == "EnemyAttackDamage")
 
 def load(path):
     d = json.load(open(path))
@@ -51,7 +53,7 @@ spawner = by["EnemySpawner"][0]["s"]["EnemySpawnerScript"]
 level = by["LevelManager"][0]["s"]["LevelManagerScript"]
 player = by["Player"][0]["s"]["PlayerStatus"]
 crows = by.get("EnemyCrow(Clone)", [])
-check(player["currentHealth"] == 100 - 15, f"the player hurt by one bomb (health {player['currentHealth']})")
+check(player["currentHealth"] == 100 - bomb_damage, f"the player hurt by one bomb (health {player['currentHealth']})")
 check(spawner["killCounter"] == 1, f"the crow killed and counted (kills {spawner['killCounter']})")
 check(level["currentScore"] == 100, f"its score added ({level['currentScore']})")
 check(level["moneyEarned"] == 1, "its coin fell to the ground and was picked up")
