@@ -7,7 +7,9 @@
 set -euo pipefail
 game="$1"; script="$2"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
-printf '# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n' > "$dir/profile.store"
+# Strong enough to outlive the crows that come after the first boss fight and a third boss
+# fight that may begin before the end.
+printf '# draugheim store 1\nMaxHealth=2000\nMaxDamage=60\n' > "$dir/profile.store"
 "$game" --headless --scene SampleScene --seed 2 --seconds 640 --input "$script" --data-dir "$dir" \
   --dump-every 10 --dump-file "$dir/dumps.jsonl" 2>"$dir/log.txt"
 if grep -q "^ERROR" "$dir/log.txt"; then grep "^ERROR" "$dir/log.txt" | sort | uniq -c | head -5; echo "errors in the log"; exit 1; fi
