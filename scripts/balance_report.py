@@ -35,7 +35,9 @@ ROOT = Path(__file__).resolve().parent.parent
 LINE = re.compile(
     r"bot: battle (?P<battle>\d+) over: survived (?P<survived>[\d.]+) s, kills (?P<kills>\d+), "
     r"coins (?P<coins>\d+), wave (?P<wave>\d+), boss fights (?P<bosses>\d+), "
-    r"first boss fight at (?P<first_boss>-?[\d.]+) s, killed by (?P<killer>\S+)")
+    r"first boss fight at (?P<first_boss>-?[\d.]+) s, first boss beaten at (?P<first_beaten>-?[\d.]+) s, "
+    r"died in boss fight (?P<died_at_boss>\d+), "
+    r"killed by (?P<killer>\S+)")
 SKILLS = ["beginner", "average", "good"]
 
 
@@ -98,6 +100,13 @@ def battle_table(skill, runs, limit):
     print(f"  {'beat the first boss':34} {share(sum(1 for r in recs if r['wave'] >= 2), n)}")
     print(f"  {'died in the first 20 s':34} {share(sum(1 for r in recs if r['killer'] != 'none' and r['survived'] < 20), n)}")
     print(f"  {'alive at the limit':34} {share(sum(1 for r in recs if r['killer'] == 'none'), n)}")
+    # Each boss fight: of the battles that reached it, how many beat it and how many died in it.
+    for k in range(1, int(max((r["bosses"] for r in recs), default=0)) + 1):
+        reached = [r for r in recs if r["bosses"] >= k]
+        beaten = sum(1 for r in reached if r["wave"] > k)
+        lost = sum(1 for r in reached if r["died_at_boss"] == k)
+        print(f"  {f'boss fight {k}: reached / beaten / died':34} {share(len(reached), n)} / "
+              f"{share(beaten, len(reached))} / {share(lost, len(reached))}")
     deaths = Counter(r["killer"] for r in recs if r["killer"] != "none")
     if deaths:
         print(f"  {'killed by':34} " + ", ".join(f"{k} {share(v, n)}" for k, v in deaths.most_common()))
@@ -111,10 +120,11 @@ def series_table(skill, runs, length):
         for rec in r["records"]:
             if met_at is None and rec["first_boss"] >= 0:
                 met_at = played + rec["first_boss"]
-            played += rec["survived"]
-            if rec["wave"] >= 2:
+            if rec["first_beaten"] >= 0:
                 beaten_in = int(rec["battle"])
+                played += rec["first_beaten"]
                 break
+            played += rec["survived"]
         if met_at is not None:
             play_to_meet.append(met_at)
         if beaten_in is None:

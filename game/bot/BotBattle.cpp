@@ -88,9 +88,12 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
         const float side = Sign(view.player.x - nearest->position.x);
         // As close as its judgement brings it: all the way to the right distance for a good player.
         const float ideal = IdealDistance(*nearest);
-        const float keep =
+        float keep =
             std::max(0.3f, nearest->halfWidth + (ideal - nearest->halfWidth) * skill_.standOff +
                                Uniform(-skill_.standOffError, skill_.standOffError));
+        // While it swings, its blow's reach is kept clear: in again once the blow is over.
+        if (nearest->swinging && nearest->bladeFront > 0)
+            keep = std::max(keep, BladeClear(*nearest) + 0.1f);
         hasGoal_ = true;
         goalX_ = nearest->position.x + side * keep;
         if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest->position.x - side * keep;
@@ -176,11 +179,13 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
             holdX_ = -away;
             holdY_ = -1;
             holdUntil_ = now + kRollPress;
+            hasGoal_ = false;
         } else if (std::fabs(clearX - view.player.x) > kWalkAway) {
             // Too far to walk before the blow falls: roll.
             holdX_ = away;
             holdY_ = -1;
             holdUntil_ = now + kRollPress;
+            hasGoal_ = false;
         } else {
             hasGoal_ = true;
             goalX_ = clearX;

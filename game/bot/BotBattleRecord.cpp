@@ -22,6 +22,7 @@ void BotBattleRecord::Watch(World& world, const BotView& view, const BotView* be
     // The spawner goes with the player's death: what it counted last stays.
     if (auto* spawner = world.FindScript<EnemySpawnerScript>()) {
         kills_ = spawner->KillCounter();
+        if (spawner->WaveCount() > 1 && firstBeatenAt_ < 0) firstBeatenAt_ = lived_;
         wave_ = spawner->WaveCount();
         const bool on = spawner->bossFightStarting || spawner->bossFightStarted;
         if (on && !bossFightOn_) {
@@ -47,7 +48,10 @@ void BotBattleRecord::Watch(World& world, const BotView& view, const BotView* be
         for (const auto& f : view.foes) consider(f.name, f.position, f.swinging ? 1.0f : 0);
     }
     lastHealth_ = view.health;
-    if (view.dead) died_ = true;
+    if (view.dead && !died_) {
+        died_ = true;
+        diedInBossFight_ = bossFightOn_ ? bossFights_ : 0;
+    }
 }
 
 void BotBattleRecord::Tell() {
@@ -57,9 +61,10 @@ void BotBattleRecord::Tell() {
     std::snprintf(
         line, sizeof line,
         "bot: battle %d over: survived %.1f s, kills %d, coins %d, wave %d, boss fights %d, "
-        "first boss fight at %.1f s, killed by %s",
-        number_, lived_, kills_, coins_, wave_, bossFights_, firstBossAt_,
-        died_ ? lastHitBy_.c_str() : "none");
+        "first boss fight at %.1f s, first boss beaten at %.1f s, died in boss fight %d, killed by "
+        "%s",
+        number_, lived_, kills_, coins_, wave_, bossFights_, firstBossAt_, firstBeatenAt_,
+        diedInBossFight_, died_ ? lastHitBy_.c_str() : "none");
     Log::Info(line);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // What one battle of the bot came to, for the balance report: how long it lived, its kills
-// and coins, the wave and boss fights it reached, and what dealt the blow that killed it (the
-// nearest enemy or thrown thing when its health last fell). It is told the end once, as one
-// log line:
-//   bot: battle 3 over: survived 182.4 s, kills 21, coins 19, wave 2, boss fights 1, killed by
-//   EnemyDraug
-// ("killed by none" when the run ended first).
+// and coins, the wave and boss fights it reached, when it met and beat the first boss, the
+// boss fight it died in, and what dealt the blow that killed it (the nearest enemy or thrown
+// thing when its health last fell). It is told the end once, as one log line (here wrapped):
+//   bot: battle 3 over: survived 182.4 s, kills 21, coins 19, wave 2, boss fights 1,
+//   first boss fight at 95.0 s, first boss beaten at 130.2 s, died in boss fight 0,
+//   killed by EnemyDraug
+// "at -1.0 s" for what did not come, "boss fight 0" for a death outside one, "killed by
+// none" when the run ended first.
 #include <string>
 
 #include "bot/BotView.h"
@@ -34,6 +36,8 @@ class BotBattleRecord {
     int kills_ = 0, coins_ = 0, wave_ = 1, bossFights_ = 0;
     bool bossFightOn_ = false;
     double firstBossAt_ = -1;
+    double firstBeatenAt_ = -1;
+    int diedInBossFight_ = 0;
     int lastHealth_ = -1;
     std::string lastHitBy_ = "none";
     bool died_ = false, told_ = false;

@@ -3,6 +3,8 @@
 #   bot_run.sh GAME battle   a 90-second battle of the average bot, which may end at the
 #                            first boss
 #   bot_run.sh GAME loop     a beginner from the start menu through the shop and two battles
+#   bot_run.sh GAME long     thirty minutes of battle for the good bot: it reaches the third
+#                            boss fight (the Fallen God)
 #   bot_run.sh GAME report   the balance report, small: it reads every battle's record
 set -euo pipefail
 game="$1"; what="$2"
@@ -43,6 +45,14 @@ loop)
     grep -q "bot: bought 2 upgrades" "$log" || fail "the money did not buy two upgrades"
     grep -q "bot: battle 1 over: .*killed by Enemy" "$log" || fail "the first battle did not end in a death by an enemy"
     grep -q "bot: battle 2 over" "$log" || fail "no second battle through the hub and the portal"
+    ;;
+long)
+    "$game" --headless --scene SampleScene --bot good --seed 1 --bot-battles 1 --seconds 1800 \
+        --data-dir "$dir" 2>"$log"
+    check_log
+    grep "bot: battle 1 over" "$log" || fail "no record of the battle"
+    bosses=$(field 1 "boss fights")
+    [ "$bosses" -ge 3 ] || fail "only $bosses boss fights reached"
     ;;
 report)
     python3 "$(dirname "$0")/../../scripts/balance_report.py" --game "$game" --skills beginner,good \
