@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
-#include "core/TextFile.h"
+#include "io/TextFile.h"
 
 namespace draug::game {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "core/Script.h"
 #include "core/World.h"
+#include "io/TextFile.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -163,14 +163,14 @@ void Ads::Uninstall(World& world, const AdsService* service) {
 
 std::string ReadAdsGameId(const std::filesystem::path& contentDir) {
     const std::string shown = "content/game.json";
-    std::ifstream in(contentDir / "game.json");
-    if (!in) {
+    std::string text, why;
+    if (ReadTextFile(contentDir / "game.json", kContentFileLimit, text, &why) != ReadStatus::Ok) {
         Log::Error(shown + " cannot be read: the advertising service has no game id");
         return "";
     }
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(in, nullptr, true, true);
+        j = nlohmann::json::parse(text, nullptr, true, true);
     } catch (const std::exception& e) {
         Log::Error(shown + ": bad JSON (" + e.what() + "): the advertising service has no game id");
         return "";

@@ -16,6 +16,8 @@
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "io/FileIndex.h"
+#include "io/TextFile.h"
 #include "log/Log.h"
 #include "store/SettingsStore.h"
 #include "render/Sprite.h"
@@ -79,8 +81,7 @@ std::string FindDir(const std::string& option, const char* env, const char* argv
 bool ReadStartScene(const std::string& contentDir, std::string& scene, std::string& error) {
     scene = "StartMenu";
     fs::path file = fs::path(contentDir) / "game.json";
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;  // no settings: the default start
+    if (!FileReadable(file)) return true;  // no settings: the default start
     nlohmann::json game;
     try {
         game = ReadContentJson(file, "content/game.json");
@@ -268,6 +269,9 @@ int RunApp(const AppOptions& options, const char* argv0) {
     }
 
     std::string contentDir = FindContentDir(options, argv0);
+    std::string assetsDir = FindAssetsDir(options, argv0);
+    FileIndex index;
+    if (std::string error; !index.Load(assetsDir, error)) Log::Warning("no index of content and assets: " + error);
     ContentLibrary content(contentDir);
     if (!options.overrideDir.empty()) {
         std::error_code ec;
@@ -277,12 +281,13 @@ int RunApp(const AppOptions& options, const char* argv0) {
         }
         content.SetOverrideDir(options.overrideDir);
     }
+    content.SetIndex(&index);
     World world;
     world.SetContent(&content);
     fs::path dataDir = FindDataDir(options);
     SettingsStore profile(dataDir / "profile.store");
     world.SetStore(&profile);
-    SpriteLibrary::SetAssetsDir(FindAssetsDir(options, argv0));
+    SpriteLibrary::SetAssetsDir(assetsDir);
     // The player's options, beside the profile; PlayerOptions::Current() from here on, so the
     // window backend can read and switch fullscreen in Init.
     PlayerOptions playerOptions(dataDir / "options.store");

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "core/Numbers.h"
-#include "core/TextFile.h"
+#include "io/TextFile.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "log/Log.h"

@@ -7,7 +7,8 @@
 
 #include "audio/Audio.h"
 #include "core/Numbers.h"
-#include "core/TextFile.h"
+#include "io/FileIndex.h"
+#include "io/TextFile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "log/Log.h"
@@ -513,8 +514,7 @@ json ContentLibrary::ReadContent(const std::string& kind, const std::string& nam
     json j = ReadJson(dir_ / kind / (name + ".json"), shown);
     if (overrideDir_.empty()) return j;
     const std::filesystem::path patchFile = overrideDir_ / kind / (name + ".json");
-    std::error_code ec;
-    if (!std::filesystem::exists(patchFile, ec)) return j;
+    if (!FileReadable(patchFile)) return j;
     const std::string patchShown = patchFile.string();
     json patch = ReadJson(patchFile, patchShown);
     const char* nameKey = kind == "templates" ? "template" : "scene";
@@ -533,12 +533,8 @@ json ContentLibrary::ReadContent(const std::string& kind, const std::string& nam
 }
 
 std::vector<std::string> ContentLibrary::SceneNames() const {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& f : std::filesystem::directory_iterator(dir_ / "scenes", ec))
-        if (f.path().extension() == ".json") out.push_back(f.path().stem().string());
-    std::sort(out.begin(), out.end());
-    return out;
+    // From the build's index: a folder of an APK's assets cannot be listed.
+    return index_ ? index_->Names("scenes") : std::vector<std::string>{};
 }
 
 const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::string& name) {

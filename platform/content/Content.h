@@ -28,6 +28,7 @@
 namespace draug {
 
 class World;
+class FileIndex;
 class ContentLibrary;
 
 class ContentError : public std::runtime_error {
@@ -104,6 +105,8 @@ public:
     // Builds one entity description (used for scenes, templates and tests).
     Entity* BuildEntity(World& world, const nlohmann::json& j, Entity* parent, LoadContext& ctx);
 
+    // The scenes the build's index lists (none without an index).
+    void SetIndex(const FileIndex* index) { index_ = index; }
     std::vector<std::string> SceneNames() const;
 
 private:
@@ -124,6 +127,7 @@ private:
 
     std::filesystem::path dir_;
     std::filesystem::path overrideDir_;
+    const FileIndex* index_ = nullptr;
     std::map<std::string, TemplateData> templates_;
     friend class LoadContext;
     std::vector<std::string> building_;

@@ -1,11 +1,11 @@
 #include "render/Sprite.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "anim/JsonFields.h"
 #include "content/Content.h"
 #include "core/Entity.h"
+#include "io/TextFile.h"
 #include "log/Log.h"
 
 #ifndef DRAUG_BUILD_ASSETS_DIR
@@ -55,11 +55,16 @@ SpriteFrame ReadFrame(const json& j, const std::string& path) {
 
 // Reads and checks one sheet; throws FieldError (the field) or std::runtime_error (the file).
 std::unique_ptr<SpriteSheet> ReadSheet(const std::string& name, const fs::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot be read (missing file?)");
+    std::string text, why;
+    switch (ReadTextFile(file, kContentFileLimit, text, &why)) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::TooLarge: throw std::runtime_error("refused, " + LimitText(kContentFileLimit));
+        case ReadStatus::Failed: throw std::runtime_error("cannot be read (" + why + ")");
+        case ReadStatus::Missing: throw std::runtime_error("cannot be read (missing file?)");
+    }
     json j;
     try {
-        j = json::parse(in);
+        j = json::parse(text);
     } catch (const json::exception& e) {
         throw std::runtime_error(std::string("bad JSON: ") + e.what());
     }
@@ -68,8 +73,7 @@ std::unique_ptr<SpriteSheet> ReadSheet(const std::string& name, const fs::path& 
     sheet->name = name;
     std::string image = jf::Str(j, "image", "");
     fs::path png = file.parent_path() / image;
-    std::error_code ec;
-    if (image.empty() || !fs::is_regular_file(png, ec)) jf::Fail("image", "no image file '" + png.string() + "'");
+    if (image.empty() || !FileReadable(png)) jf::Fail("image", "no image file '" + png.string() + "'");
     sheet->imageFile = png.string();
     sheet->pixelsPerUnit = jf::Num(j, "pixelsPerUnit", "", 32.0f);
     if (!(sheet->pixelsPerUnit > 0)) jf::Fail("pixelsPerUnit", "must be greater than 0");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "io/TextFile.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -76,12 +77,11 @@ int SdlAudioDevice::LoadClip(const std::string& name) {
     bool reported = false;
     for (const char* folder : {"audio", "music"}) {
         fs::path file = fs::path(assetsDir_) / folder / (name + ".wav");
-        std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) continue;
         // The file is opened and closed here: SDL_mixer does not always close it on a bad file.
-        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
-        if (rw) SDL_RWclose(rw);
+        SDL_RWops* rw = OpenForReading(file);
+        if (!rw) continue;
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
         if (!chunk) {
             Log::Warning("sound '" + name + "': cannot load " + file.string() + ": " + Mix_GetError());
             reported = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
 
@@ -67,7 +68,9 @@ SdlCanvas::SheetTexture* SdlCanvas::Entry(SpriteSheet& sheet) {
         }
     SheetTexture t;
     t.sheet = &sheet;
-    t.texture = IMG_LoadTexture(renderer_, sheet.imageFile.c_str());
+    SDL_RWops* file = OpenForReading(sheet.imageFile);
+    t.texture = file ? IMG_LoadTexture_RW(renderer_, file, 1) : nullptr;
+    if (!file) IMG_SetError("cannot open the file");
     if (!t.texture) {
         Log::Error("sprite sheet '" + sheet.name + "': cannot load " + sheet.imageFile + ": " + IMG_GetError());
     } else {
@@ -172,7 +175,9 @@ TTF_Font* SdlCanvas::Font(int pixelSize, bool bold) {
         fonts_.clear();
     }
     std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    SDL_RWops* file = OpenForReading(path);
+    TTF_Font* font = file ? TTF_OpenFontRW(file, 1, pixelSize) : nullptr;
+    if (!file) TTF_SetError("cannot open the file");
     if (!font && !fontWarned_) {
         fontWarned_ = true;
         Log::Warning("text is off: cannot open font " + path + ": " + TTF_GetError());

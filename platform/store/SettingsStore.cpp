@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/TextFile.h"
+#include "io/TextFile.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -28,39 +28,6 @@ std::string Quoted(const fs::path& path) {
     text += path.string();
     text += '\'';
     return text;
-}
-
-// Reads the whole file. Returns false with errno set on failure.
-bool ReadAll(const fs::path& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > kStoreFileLimit) {
-        ::close(fd);
-        errno = EFBIG;
-        return false;
-    }
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.append(buffer, static_cast<size_t>(n));
-            if (out.size() > kStoreFileLimit) {
-                ::close(fd);
-                errno = EFBIG;
-                return false;
-            }
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            int error = errno;
-            ::close(fd);
-            errno = error;
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -132,9 +99,12 @@ void SettingsStore::RemoveStaleTemporaries() const {
 void SettingsStore::Load() {
     if (file_.empty()) return;  // a store kept in memory only
     std::string content;
-    if (!ReadAll(file_, content)) {
-        if (errno == ENOENT || errno == ENOTDIR) return;  // no store yet
-        Log::Warning("settings store " + Quoted(file_) + " cannot be read (" + ErrnoText() +
+    std::string why;
+    ReadStatus read = ReadTextFile(file_, kStoreFileLimit, content, &why);
+    if (read == ReadStatus::Missing) return;  // no store yet
+    if (read != ReadStatus::Ok) {
+        if (read == ReadStatus::TooLarge) why = LimitText(kStoreFileLimit);
+        Log::Warning("settings store " + Quoted(file_) + " cannot be read (" + why +
                      "); starting empty, it will be set aside before the next write");
         damaged_ = true;
         return;
