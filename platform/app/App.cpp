@@ -16,6 +16,7 @@
 #include "core/Random.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "io/DataFolder.h"
 #include "io/FileIndex.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
@@ -242,11 +243,7 @@ std::string FindAssetsDir(const AppOptions& o, const char* argv0) {
 std::string FindDataDir(const AppOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     if (const char* e = std::getenv("DRAUGHEIM_DATA_DIR"); e && *e) return e;
-    if (char* pref = SDL_GetPrefPath("Draugheim", "Draugheim")) {
-        std::string p = pref;
-        SDL_free(pref);
-        return p;
-    }
+    if (fs::path folder = GameDataFolder(); !folder.empty()) return folder.string();
     return ".";
 }
 

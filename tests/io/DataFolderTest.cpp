@@ -1,0 +1,100 @@
+#include "io/DataFolder.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "store/SettingsStore.h"
+
+namespace draug {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+Files FilesIn(const fs::path& folder) {
+    Files out;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        out[it->path().filename().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return out;
+}
+
+void Fill(const fs::path& folder, const Files& files) {
+    fs::create_directories(folder);
+    for (auto& [name, bytes] : files) std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / ("data-" + name);
+    fs::remove_all(dir);
+    return dir;
+}
+
+TEST(DataFolder, AnOldStoreMovesOnceAndNothingIsOverwritten) {
+    struct Case {
+        const char* name;
+        Files oldFiles, newFiles;
+        Files oldAfter, newAfter;
+        bool oldFolderGone;
+    } cases[] = {
+        {"both stores move", {{"profile.store", "P"}, {"options.store", "O"}}, {}, {}, {{"profile.store", "P"}, {"options.store", "O"}}, true},
+        {"the new folder's store stays in use, the old one is kept beside it",
+         {{"profile.store", "old P"}, {"options.store", "O"}},
+         {{"profile.store", "new P"}},
+         {},
+         {{"profile.store", "new P"}, {"profile.store.old", "old P"}, {"options.store", "O"}},
+         true},
+        {"nothing is overwritten, even an earlier .old",
+         {{"profile.store", "old P"}},
+         {{"profile.store", "new P"}, {"profile.store.old", "older P"}},
+         {{"profile.store", "old P"}},
+         {{"profile.store", "new P"}, {"profile.store.old", "older P"}},
+         false},
+        {"a set-aside damaged store moves too", {{"profile.store.damaged", "D"}}, {}, {}, {{"profile.store.damaged", "D"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path base = Scratch("move");
+        fs::path to = base / kDataOrganisation / kDataAppName;
+        fs::path from = OldDataFolderFor(fs::path(to.string() + "/"));
+        ASSERT_EQ(from, base / "Draugheim" / "Draugheim");
+        Fill(from, c.oldFiles);
+        if (!c.newFiles.empty()) Fill(to, c.newFiles);
+
+        MoveOldDataFolder(from, to);
+        EXPECT_EQ(FilesIn(to), c.newAfter);
+        EXPECT_EQ(FilesIn(from), c.oldAfter);
+        EXPECT_EQ(!fs::exists(base / "Draugheim"), c.oldFolderGone);
+        // Once is enough: a second start changes nothing.
+        EXPECT_TRUE(MoveOldDataFolder(from, to).empty());
+        EXPECT_EQ(FilesIn(to), c.newAfter);
+    }
+}
+
+TEST(DataFolder, TheGameFindsItsOldProfileInTheNewFolder) {
+    // SDL's pref path on Linux follows XDG_DATA_HOME.
+    fs::path base = Scratch("xdg");
+    {
+        SettingsStore old(base / "Draugheim" / "Draugheim" / "profile.store");
+        ASSERT_TRUE(old.Set("MoneyAmount", 1234));
+    }
+    const char* saved = getenv("XDG_DATA_HOME");
+    std::string savedValue = saved ? saved : "";
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    fs::path folder = GameDataFolder();
+    if (saved) setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+
+    EXPECT_TRUE(fs::equivalent(folder, base / kDataOrganisation / kDataAppName));
+    EXPECT_EQ(SettingsStore(folder / "profile.store").Get("MoneyAmount"), 1234);
+    EXPECT_FALSE(fs::exists(base / "Draugheim"));
+}
+
+}  // namespace
+}  // namespace draug
