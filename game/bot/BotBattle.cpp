@@ -10,7 +10,10 @@ namespace {
 constexpr float kArenaLeft = -11.2f, kArenaRight = 11.2f;
 // Where the sword reaches, from the player's middle along its facing: the strike's circle
 // (0.65 ahead, radius 0.7) meets a body this much beyond the body's near edge.
-constexpr float kSword = 1.35f, kReachNear = -0.3f, kReachHigh = 1.8f;
+constexpr float kSword = 1.35f, kReachNear = -0.3f;
+// The heights the strike's circle covers above the player's feet (0.8 up, radius 0.7).
+constexpr float kSwordLow = 0.1f, kSwordHigh = 1.5f;
+constexpr float kReachHigh = 1.8f;    // of a bolt, from the player's middle
 constexpr float kPlayerHalf = 0.28f;  // half the player's width
 // A bolt is small: it must come nearer than a body to be cut.
 constexpr float kBoltReach = 1.4f;
@@ -20,15 +23,27 @@ constexpr float kBladeMargin = 0.3f;
 constexpr float kWalkAway = 0.8f;
 constexpr float kChest = 0.8f;       // the player's middle above its feet
 constexpr float kHitRadius = 1.0f;   // a hazard passing closer than this hits
+constexpr float kForesight = 0.05f;  // the steps in which the bot sees a hazard's way ahead
 constexpr float kAtGoal = 0.12f;     // close enough to where it wants to stand
 constexpr float kJumpHold = 0.35f;   // a full jump: about two units high ...
-constexpr float kJumpLead = 0.42f;   // ... taken this long before it arrives, so it passes below
+constexpr float kJumpLead = 0.42f;
+// A foe in the air counts as this much farther than one on foot; it is jumped at from this far.
+constexpr float kFlyingCost = 4.0f,
+                kUnderFlyer = 0.8f;  // ... taken this long before it arrives, so it passes below
 constexpr float kRollPress = 0.12f;  // the stick held fully down while moving, to roll
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 // The farthest from a foe's middle that the sword still meets it, with a little margin.
 float StrikeReach(const BotView::Foe& f) { return f.halfWidth + kSword - 0.1f; }
+// Whether the sword's circle, swung from where the player is now, meets the foe's height.
+bool AtSwordHeight(const BotView& v, const BotView::Foe& f) {
+    return f.bodyLow < v.player.y + kSwordHigh && f.bodyHigh > v.player.y + kSwordLow;
+}
+// A foe that flies above the sword of a player on the ground (a crow).
+bool Flying(const BotView& v, const BotView::Foe& f) {
+    return f.bodyLow > v.player.y + kSwordHigh + 0.3f;
+}
 // Where a swing of the foe does not reach.
 float BladeClear(const BotView::Foe& f) { return f.bladeFront + kPlayerHalf + kBladeMargin; }
 
@@ -59,11 +74,17 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
 
     faceTo_ = 0;
     hasGoal_ = false;
+    // The nearest foe; one in the air only when nothing on foot is close.
     const BotView::Foe* nearest = nullptr;
-    for (const auto& f : view.foes)
-        if (!nearest || std::fabs(f.position.x - view.player.x) <
-                            std::fabs(nearest->position.x - view.player.x))
+    float nearestCost = 1e9f;
+    for (const auto& f : view.foes) {
+        const float cost =
+            std::fabs(f.position.x - view.player.x) + (Flying(view, f) ? kFlyingCost : 0);
+        if (cost < nearestCost) {
             nearest = &f;
+            nearestCost = cost;
+        }
+    }
     const float foeDistance = nearest ? std::fabs(nearest->position.x - view.player.x) : 1e9f;
 
     // Pick-ups: health when hurt, coins when nothing is close.
@@ -94,10 +115,16 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
         // While it swings, its blow's reach is kept clear: in again once the blow is over.
         if (nearest->swinging && nearest->bladeFront > 0)
             keep = std::max(keep, BladeClear(*nearest) + 0.1f);
+        // One in the air is struck from a jump, from close below it.
+        const bool flying = Flying(view, *nearest);
+        if (flying) keep = kUnderFlyer;
         hasGoal_ = true;
         goalX_ = nearest->position.x + side * keep;
         if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest->position.x - side * keep;
         faceTo_ = goalX_ < nearest->position.x ? 1 : -1;
+        if (flying && view.grounded && std::fabs(view.player.x - goalX_) < 0.4f &&
+            view.facing == faceTo_)
+            hands.Jump(kJumpHold);
     }
     if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
     Strike(view, hands, now);
@@ -112,12 +139,17 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
     for (const auto& h : view.hazards) {
         Vec2 r{h.position.x - chest.x, h.position.y - chest.y};
         const Vec2 v = h.velocity;
-        const float speed2 = v.x * v.x + v.y * v.y;
-        float t = speed2 > 1e-4f ? -(r.x * v.x + r.y * v.y) / speed2 : 0;
-        if (t < 0) t = 0;
-        const float px = r.x + v.x * t, py = r.y + v.y * t;
-        const bool coming = std::sqrt(px * px + py * py) < kHitRadius && t <= skill_.dangerTime;
-        if (!coming) continue;
+        // Where it will be, a little later each time (a bomb falls faster and faster): the
+        // first moment it comes within reach of the player, if that is soon.
+        float t = -1;
+        for (float at = 0; at <= skill_.dangerTime + 1e-4f; at += kForesight) {
+            const float px = r.x + v.x * at, py = r.y + v.y * at - h.fall * at * at / 2;
+            if (px * px + py * py < kHitRadius * kHitRadius) {
+                t = at;
+                break;
+            }
+        }
+        if (t < 0) continue;
         auto it = std::find_if(judged_.begin(), judged_.end(),
                                [&](const Judged& j) { return j.hazard.Get() == h.entity.Get(); });
         if (it == judged_.end())
@@ -140,7 +172,7 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         }
         const bool alongGround =
             std::fabs(v.x) > std::fabs(v.y) && h.position.y < view.player.y + 1.2f;
-        const bool fromAbove = v.y < -std::fabs(v.x);
+        const bool fromAbove = v.y < -std::fabs(v.x) || (h.fall > 0 && r.y > 0);
         if (alongGround) {
             // Jumped when it is close enough that the jump's top meets it.
             if (t > kJumpLead) continue;
@@ -201,9 +233,7 @@ void BotBattle::Strike(const BotView& view, BotHands& hands, double now) {
     bool inReach = false, near = false;
     for (const auto& f : view.foes) {
         const float ahead = (f.position.x - view.player.x) * view.facing;
-        if (ahead > kReachNear && ahead < StrikeReach(f) &&
-            std::fabs(f.position.y - view.player.y) < kReachHigh)
-            inReach = true;
+        if (ahead > kReachNear && ahead < StrikeReach(f) && AtSwordHeight(view, f)) inReach = true;
         if (std::fabs(f.position.x - view.player.x) < 3.5f) near = true;
     }
     if (inReach || (near && Chance(skill_.missChance))) {

@@ -56,9 +56,16 @@ Vec2 SeenAt(const Entity& e) {
 // The size of a foe's body and the reach of its blow (its "DamageArea", shown or not): what a
 // player learns of each enemy by looking at it and by being hit.
 void Measure(const Entity& e, BotView::Foe& f) {
-    const float sx = std::fabs(e.WorldScale().x);
+    const float sx = std::fabs(e.WorldScale().x), sy = std::fabs(e.WorldScale().y);
+    f.bodyLow = f.position.y;
+    f.bodyHigh = f.position.y + 1.8f;
     for (Collider* c : e.GetComponents<Collider>())
-        if (!c->trigger) f.halfWidth = c->size.x * sx / 2;
+        if (!c->trigger) {
+            f.halfWidth = c->size.x * sx / 2;
+            const float centre = f.position.y + c->offset.y * sy, half = c->size.y * sy / 2;
+            f.bodyLow = centre - half;
+            f.bodyHigh = centre + half;
+        }
     const Entity* blade = e.FindChild("DamageArea");
     Collider* c = blade ? blade->GetComponent<Collider>() : nullptr;
     if (!c) return;
@@ -147,6 +154,8 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         hz.position = SeenAt(e);
         hz.velocity = SpeedOf(e, hz.position, before, dt);
         hz.strike = strike;
+        if (auto* body = e.GetComponent<Body>(); body && body->Type() == BodyType::Dynamic)
+            hz.fall = -world.Physics().Gravity().y * body->GravityScale();
         v.hazards.push_back(std::move(hz));
     }
     for (CoinDropScript* c : world.FindScripts<CoinDropScript>())

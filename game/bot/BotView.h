@@ -26,7 +26,8 @@ struct BotView {
         int facing = 1;         // +1 looks toward +x
         bool swinging = false;  // its animation shows an attack
         bool boss = false;
-        float halfWidth = 0.4f;  // of its body
+        float halfWidth = 0.4f;              // of its body
+        float bodyLow = 0, bodyHigh = 1.8f;  // the heights its body spans
         // How far its blow reaches from its middle, ahead and behind (0: it has no blow).
         float bladeFront = 0, bladeBack = 0;
     };
@@ -35,6 +36,7 @@ struct BotView {
         std::string name;
         Vec2 position;
         Vec2 velocity;
+        float fall = 0;       // how fast it falls faster (gravity on its body)
         bool strike = false;  // the sword cuts it
     };
     struct Pickup {
