@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "Collector.h"
 #include "core/World.h"
 #include "physics/Physics.h"
 
@@ -155,18 +156,6 @@ BENCHMARK(BM_SequenceStartAndResume);
 BENCHMARK(BM_FindByName)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_FindByClass)->Arg(100)->Arg(1000)->Arg(10000);
 
-// Keeps every result so main can print the ratios side by side.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;  // ns
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (auto& r : runs)
-            if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) || r.aggregate_name == "median")
-                perIteration[r.run_name.str()] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond ? 1000.0 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,7 +165,7 @@ int main(int argc, char** argv) {
     if (argc == 1) args.insert(args.end(), {reps, mix, onlyAggregates});
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
-    Collector c;
+    bench::Collector c;  // keeps every result so the ratios can be printed side by side
     benchmark::RunSpecifiedBenchmarks(&c);
     std::printf("\nEngine frame against bare Box2D (same bodies, one 0.02 s step a frame):\n");
     for (int n : {100, 1000, 10000}) {

@@ -4,7 +4,9 @@ over and over, and checks what every kill left behind.
 
     kill_loop.py GAME [--kills N] [--seed S] [--keep DIR]
 
-Each round starts from a profile with plenty of money, walks to the shopkeeper in the hub,
+It goes on until N kills have landed during the purchases (a round whose game ended first,
+or whose kill came before the first purchase or after the last, does not count). Each round
+starts from a profile with plenty of money, walks to the shopkeeper in the hub,
 opens the shop and the settings panel, and then every frame buys health, buys damage or
 toggles "Fullscreen". The kill lands at a random moment of that stretch. Then:
 
@@ -151,10 +153,12 @@ def main():
 
     kills = during = torn = damaged = left_after_kill = left_after_open = 0
     t0 = time.monotonic()
-    for round_no in range(args.kills):
+    round_no = 0
+    while during < args.kills and round_no < 4 * args.kills:
+        round_no += 1
         fresh()
         game = run_game(args.game, folder, PURCHASES_UNTIL + 1, ["--input", script])
-        time.sleep(rng.uniform(start * 0.9, end))
+        time.sleep(rng.uniform(start * 0.9, end * 0.95))
         if game.poll() is not None:
             continue  # finished before the kill: not a kill
         game.send_signal(signal.SIGKILL)
@@ -191,11 +195,11 @@ def main():
             if args.keep and not os.path.exists(args.keep):
                 shutil.copytree(folder, args.keep)
 
-    print("kill loop (seed %d): %d kills in %.0f s, %d during purchases (between none and all %r); "
+    print("kill loop (seed %d): %d rounds, %d kills in %.0f s, %d during purchases (between none and all %r); "
           "%d torn purchases, %d damaged stores, %d temporary files left by a kill, %d left once reopened"
-          % (seed, kills, time.monotonic() - t0, during, final, torn, damaged, left_after_kill, left_after_open))
+          % (seed, round_no, kills, time.monotonic() - t0, during, final, torn, damaged, left_after_kill, left_after_open))
     shutil.rmtree(work, ignore_errors=True)
-    ok = kills > 0 and during > 0 and torn == 0 and damaged == 0 and left_after_open == 0
+    ok = during >= args.kills and torn == 0 and damaged == 0 and left_after_open == 0
     return 0 if ok else 1
 
 

@@ -106,11 +106,25 @@ int main(int argc, char** argv) {
         double nextSample = 0;
         int battles = 1;
         bool over = false;
+        // Each battle is a fresh load of the scene: right after it, before anything has begun,
+        // the world holds the scene and what is kept across scenes, the same every time. More
+        // there means something outlived what came before. (A newly loaded profile copy is
+        // already marked for destruction: not counted.)
+        auto live = [&] {
+            return static_cast<size_t>(std::count_if(world.Entities().begin(), world.Entities().end(),
+                                                     [](const auto& e) { return !e->IsDestroyPending(); }));
+        };
+        Ref<Entity> levelManager = world.FindEntity("LevelManager");
+        std::vector<size_t> atStart = {live()};
         while (wall() < wallSeconds) {
             world.GetInput().BeginFrame();
             player->Play(world, frame);
             world.Frame(1.0f / 60.0f);
             ++frame;
+            if (!levelManager) {
+                levelManager = world.FindEntity("LevelManager");
+                if (levelManager) atStart.push_back(live());
+            }
             Entity* screen = world.FindEntity("GameOverScreen");
             bool nowOver = screen && screen->ActiveInHierarchy();
             if (over && !nowOver) ++battles;
@@ -144,25 +158,31 @@ int main(int argc, char** argv) {
         size_t entFirst = most["SampleScene"].first, entLast = most["SampleScene"].second;
         for (const auto& [scene, m] : most) {
             if (m.first == 0 || m.second == 0) continue;  // seen in one half only
-            if (m.second > m.first + m.first / 4 + 5) {
+            if (m.second > m.first + m.first / 2 + 10) {
                 grownScene = scene;
                 entFirst = m.first;
                 entLast = m.second;
             }
         }
         double rssGrowth = 100.0 * (rssMax - rssBase) / rssBase;
-        std::printf("soak: %.0f s wall, %.0f s game, %lld frames, %d battles, player %s, seed %llu; after warm-up RSS %ld..%ld KB (%+.1f %%), "
-                    "most entities %zu in the first half, %zu in the second (battle, or the scene that grew); %d errors logged\n",
-                    samples.back().wall, samples.back().game, static_cast<long long>(frame), battles, playerName.c_str(),
-                    static_cast<unsigned long long>(seed), rssBase, rssMax, rssGrowth, entFirst, entLast, errors);
+        const auto [fewestAtStart, mostAtStart] = std::minmax_element(atStart.begin(), atStart.end());
+        std::printf("soak: %.0f s wall, %.0f s game, %lld frames, %d battles (%zu loads), player %s, seed %llu; after warm-up RSS "
+                    "%ld..%ld KB (%+.1f %%), entities at each battle's start %zu..%zu, most %zu in the first half, %zu in the "
+                    "second (battle, or the scene that grew); %d errors logged\n",
+                    samples.back().wall, samples.back().game, static_cast<long long>(frame), battles, atStart.size(),
+                    playerName.c_str(), static_cast<unsigned long long>(seed), rssBase, rssMax, rssGrowth, *fewestAtStart,
+                    *mostAtStart, entFirst, entLast, errors);
         if (check) {
             if (battles < 2) result = 1, std::printf("FAIL: the battle never ended and began again\n");
-            // Flat: memory within 5 % of where the warm-up left it, and no more live entities
-            // late in the run than early on (waves vary, a leak only grows).
+            // Flat: memory within 5 % of where the warm-up left it; every battle starts with as
+            // many entities as the first; and the peaks within a scene (waves and bosses vary
+            // them widely) do not run away late in the run.
             // AddressSanitizer holds freed memory in quarantine and never hands it back, so
             // its RSS climbs by design: there the leak checker at exit stands in for this.
             if (kSanitized) std::printf("RSS not judged: AddressSanitizer build\n");
             else if (rssGrowth > 5) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
+            if (*mostAtStart != atStart.front())
+                result = 1, std::printf("FAIL: a battle started with %zu entities, the first with %zu\n", *mostAtStart, atStart.front());
             if (!grownScene.empty())
                 result = 1, std::printf("FAIL: entities in %s grew from %zu to %zu\n", grownScene.c_str(), entFirst, entLast);
             if (errors > 0) result = 1, std::printf("FAIL: %d errors logged\n", errors);
