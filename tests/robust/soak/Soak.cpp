@@ -3,6 +3,7 @@
 // memory sampled as it goes. With --check it fails unless both stay flat after the warm-up.
 //
 //   draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check]
+//              [--content DIR]
 //
 // Prints "sample WALL_S GAME_S FRAMES ENTITIES RSS_KB" lines and a closing summary.
 #include <unistd.h>
@@ -49,7 +50,7 @@ struct Sample {
 };
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check]\n",
+    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check] [--content DIR]\n",
                  why.c_str());
     return 2;
 }
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     std::string playerName = "random";
     bool check = false;
+    std::string contentDir = DRAUG_GAME_CONTENT_DIR;  // another for a long run beside a changing tree
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
         else if (a == "--seed" && ParseUint64(next(), seed)) {}
         else if (a == "--player") playerName = next();
         else if (a == "--check") check = true;
+        else if (a == "--content") contentDir = next();
         else return Usage("bad option '" + a + "'");
     }
     auto player = MakeSoakPlayer(playerName, seed);
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
     } removeAtEnd{dir};
     int result = 0;
     {
-        HeadlessGame game(DRAUG_GAME_CONTENT_DIR, fs::path(dir) / "profile.store");
+        HeadlessGame game(contentDir, fs::path(dir) / "profile.store");
         World& world = game.world;
         Random::Seed(seed);
         if (!world.LoadSceneNow("SampleScene")) return Usage("the battle does not load");
