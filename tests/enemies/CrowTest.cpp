@@ -70,15 +70,15 @@ TEST(Crow, EntersOnItsDescentLevelsBelowTheHeightAndTurnsAtEachWall) {
     EXPECT_FLOAT_EQ(v.y, -c->moveSpeed) << "a 45-degree descent";
     EXPECT_LT(crow->Position().x, entry.x + 0.5f);
 
-    // Down to the levelling height, every step writes the height to the log.
+    // Down to the levelling height; the log says where the descent starts and where it ends.
     while (c->Entering() && a.w.Time() < 10) a.Frame();
     ASSERT_FALSE(c->Entering());
     const float level = crow->Position().y;
     EXPECT_LT(level, CrowControllerScript::kLevelHeight);
     EXPECT_GT(level, CrowControllerScript::kLevelHeight - 0.1f);
     EXPECT_NEAR(crow->Position().x - entry.x, entry.y - level, 0.1f) << "as far across as down";
-    const int heights = a.log.Count("crow entering at height");
-    EXPECT_NEAR(heights, (entry.y - level) / c->moveSpeed / kFrame, 3);
+    EXPECT_EQ(a.log.Count("crow entering at height"), 1);
+    EXPECT_EQ(a.log.Count("crow levelled off at height"), 1);
 
     // Level flight to the right wall, back to the left one, and on to the right again.
     struct Leg {
@@ -101,7 +101,8 @@ TEST(Crow, EntersOnItsDescentLevelsBelowTheHeightAndTurnsAtEachWall) {
     }
     EXPECT_NEAR(lowest, level, 1e-4f) << "level flight keeps its height";
     EXPECT_NEAR(highest, level, 1e-4f);
-    EXPECT_EQ(a.log.Count("crow entering at height"), heights) << "the log is quiet once it flies level";
+    EXPECT_EQ(a.log.Count("crow entering at height"), 1) << "the log is quiet once it flies level";
+    EXPECT_EQ(a.log.Count("crow levelled off at height"), 1);
     EXPECT_EQ(a.Errors(), 0);
 }
 

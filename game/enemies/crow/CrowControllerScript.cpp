@@ -33,7 +33,10 @@ void CrowControllerScript::OnBegin() {
 
 void CrowControllerScript::OnFrame() {
     const Vec3 own = GetEntity().Position();
-    if (own.y < kLevelHeight) SpawnmoveBool = false;
+    if (own.y < kLevelHeight && SpawnmoveBool) {
+        SpawnmoveBool = false;
+        LogHeight("crow levelled off at height ");
+    }
     // Without a player there is nothing to bomb; the crow still flies and dies.
     if (Entity* player = target.Get()) {
         const float px = player->Position().x;
@@ -52,10 +55,18 @@ void CrowControllerScript::OnPhysicsStep() {
     else Move();
 }
 
-void CrowControllerScript::SpawntMove() {
+void CrowControllerScript::LogHeight(const char* what) const {
     char height[32];
     std::snprintf(height, sizeof height, "%.3f", GetEntity().Position().y);
-    Log::Info(std::string("crow entering at height ") + height);
+    Log::Info(what + std::string(height));
+}
+
+void CrowControllerScript::SpawntMove() {
+    // The descent is written when it starts and when it ends, not at every step of it.
+    if (!entryLogged) {
+        entryLogged = true;
+        LogHeight("crow entering at height ");
+    }
     rb->SetVelocity({moveSpeed * static_cast<float>(movementDirection), -moveSpeed});
 }
 

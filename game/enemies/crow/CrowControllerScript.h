@@ -44,7 +44,9 @@ private:
     bool wallTouch = false;      // for 1 s after a wall contact: walls are ignored meanwhile
     bool deathAnim = false;      // the death has been handled
     bool SpawnmoveBool = false;  // the entry descent runs
+    bool entryLogged = false;    // its start has been written to the log
     Ref<Body> rb;
+    void LogHeight(const char* what) const;
 
 public:
     // Starts a drop attack unless one runs. Called by the crow's own OnFrame.
