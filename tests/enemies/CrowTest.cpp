@@ -251,7 +251,9 @@ TEST(Crow, ADeadCrowFallsNeverDivesAgainAndItsBombsStillHurt) {
         EXPECT_EQ(Releases(a), k.bombs) << "no dive after death";
         const int scaled = static_cast<int>(kBombDamage * 1.2f);
         EXPECT_EQ(a.status->currentHealth, 100 - k.bombs * scaled) << "scaled by 1.2 when the bomb began";
-        EXPECT_FALSE(c->attaking && k.killAfter < 0);
+        // The fallen crow's ground hit removes its controller, so it is read through a Ref.
+        Ref<CrowControllerScript> after = ControllerOf(crow);
+        EXPECT_FALSE(after && after->attaking && k.killAfter < 0);
     }
 }
 
