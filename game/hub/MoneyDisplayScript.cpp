@@ -7,7 +7,9 @@
 
 namespace draug::game {
 
-void MoneyDisplayScript::OnBegin() {
+void MoneyDisplayScript::OnBegin() { Show(); }
+
+void MoneyDisplayScript::Show() {
     if (GameManagerScript* profile = GetWorld().FindScript<GameManagerScript>()) hub::SetNumber(moneyText, profile->currentMoney);
 }
 

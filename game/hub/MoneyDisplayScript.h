@@ -1,6 +1,7 @@
 #pragma once
 // The hub's money display outside the shop window: shows the profile's money once, when the
-// hub begins. After that only the shop writes it, when its window closes.
+// hub begins. After that only the shop writes it, when its window closes. On the trail,
+// which has no level manager, a coin picked up shows the new sum through Show.
 #include "content/Reflect.h"
 #include "ui/Widgets.h"
 
@@ -9,6 +10,8 @@ namespace draug::game {
 class MoneyDisplayScript : public Script {
 public:
     Ref<Label> moneyText;
+
+    void Show();
 
     void OnBegin() override;
     void Reflect(Reflector& r) override;

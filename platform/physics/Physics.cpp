@@ -32,9 +32,12 @@ bool MirroredByRotation(const Entity& e) {
 
 // A world point in the frame of the body that sits on `host` (its position and turn, no scale),
 // from the entities' transforms, so it is right even before the body was moved to its entity.
-Vec2 BodyLocal(const Entity& host, Vec2 world) {
+// The turn is the one the body keeps: a fixed-rotation body mirrored by a half turn about y
+// keeps the angle it has (see Step), so its shapes are built against that angle, not a half turn.
+Vec2 BodyLocal(const Entity& host, Vec2 world, const b2Body* body, bool fixedRotation) {
     Vec3 p = host.Position();
-    float a = -AngleOf(host);
+    const bool keepAngle = body && fixedRotation && MirroredByRotation(host);
+    float a = -(keepAngle ? body->GetAngle() : AngleOf(host));
     float dx = world.x - p.x, dy = world.y - p.y;
     return {std::cos(a) * dx - std::sin(a) * dy, std::sin(a) * dx + std::cos(a) * dy};
 }
@@ -285,7 +288,7 @@ void PhysicsWorld::Build(Collider* c) {
     float angle = 0;
     if (host && host->body_ && (&host->GetEntity() == &e || !c->trigger)) {
         body = host->body_;
-        c->builtOffset_ = BodyLocal(host->GetEntity(), centreWorld);
+        c->builtOffset_ = BodyLocal(host->GetEntity(), centreWorld, host->body_, host->fixedRotation_);
         angle = AngleOf(e) - AngleOf(host->GetEntity());
     } else {
         // A zone on a child of a moving body follows its entity; anything else without a
@@ -377,7 +380,7 @@ void PhysicsWorld::BuildPending() {
             Vec2 scale{std::fabs(ws.x), std::fabs(ws.y)};
             bool same = sameHost && scale == c->builtScale_;
             if (same && !c->ownBody_ && host && host->body_) {
-                Vec2 local = BodyLocal(host->GetEntity(), e.TransformPoint(c->offset));
+                Vec2 local = BodyLocal(host->GetEntity(), e.TransformPoint(c->offset), host->body_, host->fixedRotation_);
                 same = std::fabs(local.x - c->builtOffset_.x) < 1e-4f && std::fabs(local.y - c->builtOffset_.y) < 1e-4f;
             }
             if (same) {

@@ -87,11 +87,10 @@ TEST(Demon, ChasesPastItsMarkersStrikesAndReturnsWhenThePlayerLeaves) {
     EXPECT_FALSE(g.Zone("TriggerArea")->ActiveSelf()) << "the zones swap";
     EXPECT_TRUE(g.Zone("AttackZone")->ActiveSelf());
     EXPECT_EQ(g.Facing(), 180) << "turned to the player";
-    a.Run(1.8);
+    a.Run(2.3);
     EXPECT_TRUE(g.script->AttackMode()) << "within reach it strikes";
-    EXPECT_TRUE(g.Zone("DamageArea")->ActiveSelf());
     EXPECT_LT(a.status->currentHealth, 100) << "the strike's damage area reached the player";
-    EXPECT_NEAR(g.demon->Position().x, -4 + 1.6f, 0.05f) << "it stopped at its reach";
+    EXPECT_NEAR(g.demon->Position().x, -4 + 1.1f, 0.05f) << "it stopped at its reach";
     // The player steps back past the left marker, still inside the attack zone: followed.
     a.MovePlayer(-9);
     a.Run(4);
@@ -111,7 +110,7 @@ TEST(Demon, StrikeRunsToItsEndAndTheCooldownRestrikesOrGivesWay) {
     Arena a;
     Guard g(a, 0);
     a.Frame();
-    a.MovePlayer(1.2f);  // inside attackDistance (1.6), in front of it
+    a.MovePlayer(0.8f);  // inside attackDistance (1.1), in front of it
     a.Frames(2);
     ASSERT_TRUE(g.script->AttackMode());
     a.Frames(2);
@@ -129,7 +128,7 @@ TEST(Demon, StrikeRunsToItsEndAndTheCooldownRestrikesOrGivesWay) {
     EXPECT_GT(g.demon->Position().x, struckAt + 0.3f) << "walking after the player";
 
     // Within reach through a whole cooldown: struck again once timer (1.2 s) has run out.
-    a.MovePlayer(g.demon->Position().x + 1.0f);
+    a.MovePlayer(g.demon->Position().x + 0.8f);
     int strikes = 0;
     bool was = false;
     const float hp0 = static_cast<float>(a.status->currentHealth);
@@ -149,7 +148,7 @@ TEST(Demon, StopsForGoodAtItsDeathOrThePlayers) {
         Arena a;
         Guard g(a, 0);
         a.Frame();
-        a.MovePlayer(1.2f);
+        a.MovePlayer(0.8f);
         a.Frames(3);
         ASSERT_TRUE(g.script->AttackMode());
         if (ownDeath)

@@ -200,5 +200,24 @@ TEST(Physics, AFixedRotationBodyTurnedByAScriptTurnsItsColliderAndAMirrorDoesNot
     }
 }
 
+// A character mirrored by a half turn about y after it was made (the demon turning to face
+// left) keeps its shape where it was: above its feet, not turned under the ground.
+TEST(Physics, AMirrorByAHalfTurnKeepsAnOffsetShapeInPlace) {
+    for (BodyType type : {BodyType::Dynamic, BodyType::Kinematic}) {
+        World w;
+        w.Physics().SetGravity({0, 0});
+        auto* e = w.CreateEntity("Demon");
+        e->AddComponent<Body>(type)->SetFixedRotation(true);
+        Collider* shape = AddBox(e, {0.8f, 2}, false);
+        shape->offset = {0, 1};
+        w.Frame(0.02f);
+        e->SetRotation({0, 180, 0});
+        w.Frame(0.02f);
+        EXPECT_FALSE(w.Physics().OverlapPoint({0, 1.5f}).empty()) << static_cast<int>(type);
+        EXPECT_TRUE(w.Physics().OverlapPoint({0, -1.5f}).empty()) << static_cast<int>(type);
+        EXPECT_FALSE(w.Physics().OverlapCircle({0.3f, 1}, 0.2f, LayerMask{~0u}).empty());
+    }
+}
+
 }  // namespace
 }  // namespace draug::test

@@ -2,6 +2,7 @@
 
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
+#include "hub/MoneyDisplayScript.h"
 #include "presentation/SoundManager.h"
 #include "progression/GameManagerScript.h"
 #include "progression/LevelManagerScript.h"
@@ -10,12 +11,17 @@ namespace draug::game {
 
 void CoinDropScript::OnZoneEnter(const ZoneEvent& other) {
     if (other.tag != "Player") return;
-    // Both are looked up before anything changes: without either the coin stays where it is.
+    // The profile is looked up before anything changes: without it the coin stays where it is.
+    // A scene without a level manager (the wild trail) counts no battle coins and shows the
+    // money on its money display.
     GameManagerScript& profile = *Ref<GameManagerScript>(GetWorld().FindScript<GameManagerScript>());
-    LevelManagerScript& levelManager = *Ref<LevelManagerScript>(GetWorld().FindScript<LevelManagerScript>());
     profile.AddMoney(value);
-    levelManager.UpdateMoneyText();
-    levelManager.moneyEarned += 1;
+    if (LevelManagerScript* levelManager = GetWorld().FindScript<LevelManagerScript>()) {
+        levelManager->UpdateMoneyText();
+        levelManager->moneyEarned += 1;
+    } else if (MoneyDisplayScript* display = GetWorld().FindScript<MoneyDisplayScript>()) {
+        display->Show();
+    }
     GetEntity().Destroy();
     SoundManager::PlaySound("coinPick");
 }

@@ -10,8 +10,10 @@ namespace draug::game {
 void EnemyAttackDamage::OnCreate() { playerStatus = GetWorld().FindScript<PlayerStatus>(); }
 
 void EnemyAttackDamage::OnBegin() {
-    Ref<LevelManagerScript> levelManager = GetWorld().FindScript<LevelManagerScript>();
-    const float scaled = levelManager->enemyDamageMultiplier * static_cast<float>(damageAmount);
+    // Without a level manager (the wild trail) the design-time damage holds.
+    const LevelManagerScript* levelManager = GetWorld().FindScript<LevelManagerScript>();
+    const float multiplier = levelManager ? levelManager->enemyDamageMultiplier : 1.0f;
+    const float scaled = multiplier * static_cast<float>(damageAmount);
     damageAmount = static_cast<int>(scaled);
 }
 

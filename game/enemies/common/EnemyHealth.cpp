@@ -23,7 +23,10 @@ void EnemyHealth::ScaleMaximum() {
     if (scaled) return;
     scaled = true;
     levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
-    const float scaled = maxHealth * levelManagerScript->enemyHealthMultiplier;
+    // A scene without a level manager (the wild trail) has no waves: its enemies keep their
+    // design-time health, have no hit-stop and score nothing.
+    const LevelManagerScript* lm = levelManagerScript.Get();
+    const float scaled = maxHealth * (lm ? lm->enemyHealthMultiplier : 1.0f);
     const float h = std::trunc(scaled);
     currenHealth = h;
     maxHealth = h;
@@ -35,7 +38,8 @@ void EnemyHealth::TakeDamage(int damage) {
     // A strike may land before this script's first frame (the attack button is read before
     // the new scripts of the frame begin): the enemy is then made ready here.
     ScaleMaximum();
-    if (!levelManagerScript->damageEffetBool) Start(levelManagerScript->DamageEffectDelay(0.2f));
+    if (LevelManagerScript* lm = levelManagerScript.Get(); lm && !lm->damageEffetBool)
+        Start(lm->DamageEffectDelay(0.2f));
     Start(ColorEffectDelay());
     SoundManager::PlaySound("hit");
     currenHealth -= static_cast<float>(damage);
@@ -50,7 +54,7 @@ void EnemyHealth::Die() {
     if (auto* spawner = GetWorld().FindScript<EnemySpawnerScript>()) spawner->EnemyDestroyed(GetEntity().Name());
     SoundManager::PlaySound("enemyDeath");
     enemyHealthbarScript->slider->GetEntity().SetActive(false);
-    levelManagerScript->UpdateScore(killScore);
+    if (LevelManagerScript* lm = levelManagerScript.Get()) lm->UpdateScore(killScore);
     dead = true;
     Start(Destroy());
 }
