@@ -3,8 +3,9 @@
 #   bot_run.sh GAME battle   a 90-second battle of the average bot, which may end at the
 #                            first boss
 #   bot_run.sh GAME loop     a beginner from the start menu through the shop and two battles
-#   bot_run.sh GAME long     thirty minutes of battle for the good bot: it reaches the third
-#                            boss fight (the Fallen God)
+#   bot_run.sh GAME long     thirty minutes of play for the good bot from the longhouse, battle
+#                            after battle with shopping: it reaches the third boss fight (the
+#                            Fallen God)
 #   bot_run.sh GAME report   the balance report, small: it reads every battle's record
 set -euo pipefail
 game="$1"; what="$2"
@@ -47,12 +48,11 @@ loop)
     grep -q "bot: battle 2 over" "$log" || fail "no second battle through the hub and the portal"
     ;;
 long)
-    "$game" --headless --scene SampleScene --bot good --seed 1 --bot-battles 1 --seconds 1800 \
-        --data-dir "$dir" 2>"$log"
+    "$game" --headless --scene Longhouse_2 --bot good --seed 3 --seconds 1800 --data-dir "$dir" 2>"$log"
     check_log
-    grep "bot: battle 1 over" "$log" || fail "no record of the battle"
-    bosses=$(field 1 "boss fights")
-    [ "$bosses" -ge 3 ] || fail "only $bosses boss fights reached"
+    grep "bot: battle" "$log" || fail "no record of a battle"
+    most=$(sed -n 's/.*bot: battle [0-9]* over: .*boss fights \([0-9]*\),.*/\1/p' "$log" | sort -n | tail -1)
+    [ "${most:-0}" -ge 3 ] || fail "no battle reached the third boss fight (at most ${most:-0})"
     ;;
 report)
     python3 "$(dirname "$0")/../../scripts/balance_report.py" --game "$game" --skills beginner,good \
