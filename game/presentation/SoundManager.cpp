@@ -28,6 +28,8 @@ int SoundManager::draugBossAttSound2 = -1;
 int SoundManager::fallenGodAttackSound = -1;
 int SoundManager::fallenGodDeathSound = -1;
 int SoundManager::godThunderSound = -1;
+int SoundManager::demonAttackSound = -1;
+int SoundManager::fenrirAttackSound = -1;
 Ref<AudioSource> SoundManager::audioSrc;
 int SoundManager::rnd = 0;
 
@@ -58,6 +60,8 @@ const SoundName kSounds[] = {
     {"fallenGodAttack", &SoundManager::fallenGodAttackSound, nullptr},
     {"fallenGodDeath", &SoundManager::fallenGodDeathSound, nullptr},
     {"godThunder", &SoundManager::godThunderSound, nullptr},
+    {"demonAttack", &SoundManager::demonAttackSound, nullptr},
+    {"fenrirAttack", &SoundManager::fenrirAttackSound, nullptr},
 };
 
 // The clips in the order they are loaded, with their resource names.
@@ -87,6 +91,8 @@ const ClipResource kClips[] = {
     {&SoundManager::fallenGodAttackSound, "godAttack"},
     {&SoundManager::fallenGodDeathSound, "godDeath"},
     {&SoundManager::godThunderSound, "godThunder"},
+    {&SoundManager::demonAttackSound, "demonAttack"},
+    {&SoundManager::fenrirAttackSound, "fenrirAttack"},
 };
 
 }  // namespace
@@ -131,6 +137,8 @@ void SoundManager::Reflect(Reflector& r) {
     r.Field("fallenGodAttackSound", fallenGodAttackSound);
     r.Field("fallenGodDeathSound", fallenGodDeathSound);
     r.Field("godThunderSound", godThunderSound);
+    r.Field("demonAttackSound", demonAttackSound);
+    r.Field("fenrirAttackSound", fenrirAttackSound);
     r.Field("audioSrc", audioSrc);
     r.Field("rnd", rnd);
 }

@@ -2,7 +2,7 @@
 // Every short sound effect of the game, played by name through one class-wide player:
 //   SoundManager::PlaySound("coinPick");
 // A SoundManager with an audio source sits on an entity of every scene that plays sounds;
-// when it begins it loads all twenty clips and takes its entity's audio source, and every
+// when it begins it loads all twenty-two clips and takes its entity's audio source, and every
 // effect of that scene is played there as an overlapping one-shot. The clips and the source
 // are class-wide and keep their values until the next SoundManager begins; the source is
 // held as a Ref, so a sound asked for after its scene is gone plays nothing.
@@ -31,6 +31,8 @@ public:
     static int fallenGodAttackSound;
     static int fallenGodDeathSound;
     static int godThunderSound;
+    static int demonAttackSound;
+    static int fenrirAttackSound;
 
     // Plays the effect of that name. Always takes one draw of the shared random generator;
     // a null name or one that is not a sound name (names match exactly) plays nothing.

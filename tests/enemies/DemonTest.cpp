@@ -131,6 +131,7 @@ TEST(Demon, StrikeRunsToItsEndAndTheCooldownRestrikesOrGivesWay) {
     a.MovePlayer(g.demon->Position().x + 0.8f);
     int strikes = 0;
     bool was = false;
+    const int roars = a.Played("demonAttack");
     const float hp0 = static_cast<float>(a.status->currentHealth);
     for (int i = 0; i < 250; ++i) {  // 5 s
         a.Frame();
@@ -140,6 +141,7 @@ TEST(Demon, StrikeRunsToItsEndAndTheCooldownRestrikesOrGivesWay) {
     }
     // A strike is 5/12 s, then 1.2 s of cooldown: three strikes in five seconds.
     EXPECT_EQ(strikes, 3);
+    EXPECT_EQ(a.Played("demonAttack") - roars, 3) << "one roar a strike";
     EXPECT_LT(static_cast<float>(a.status->currentHealth), hp0);
 }
 

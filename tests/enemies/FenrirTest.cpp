@@ -57,6 +57,7 @@ TEST(Fenrir, LungeJumpsOnceBitesAndRecoversThenLungesAgain) {
     }
     EXPECT_TRUE(f.script->Jumped());
     EXPECT_EQ(jumps, 1) << "one jump per lunge";
+    EXPECT_EQ(a.Played("fenrirAttack"), 1) << "its snarl with the jump";
     ASSERT_GT(bitAt, 0) << "closest " << closest;
     EXPECT_EQ(a.status->currentHealth, 88) << "one bite, its damage once";
     EXPECT_EQ(f.e->LocalScale().x, 0.55f) << "facing the player on its left";

@@ -13,11 +13,11 @@ namespace draug::test {
 namespace {
 using game::SoundManager;
 
-// The twenty clip resources; the device knows only these.
+// The twenty-two clip resources; the device knows only these.
 const std::vector<std::string> kClips = {
     "weapon", "jump", "enemyHit", "menuOk", "menuCancel", "enemyDeath", "playerDeath", "draugAttack1", "draugAttack2", "coin",
     "health", "witchAttack1", "witchAttack2", "shopUpgrade", "shopkeeper", "draugBossAttack1", "draugBossAttack2", "godAttack",
-    "godDeath", "godThunder"};
+    "godDeath", "godThunder", "demonAttack", "fenrirAttack"};
 
 struct Sounds {
     HeadlessAudioDevice audio{kClips};
@@ -47,8 +47,9 @@ TEST(SoundManager, EachNamePlaysItsOwnClipAndPairsPlayBothHalves) {
         {"draugAttack", {"draugAttack1", "draugAttack2"}}, {"coinPick", {"coin"}}, {"healthPick", {"health"}},
         {"witchAttack", {"witchAttack1", "witchAttack2"}}, {"shopUpgrade", {"shopUpgrade"}}, {"shopkeeper", {"shopkeeper"}},
         {"draugBossAtt", {"draugBossAttack1", "draugBossAttack2"}}, {"fallenGodAttack", {"godAttack"}},
-        {"fallenGodDeath", {"godDeath"}}, {"godThunder", {"godThunder"}}};
-    ASSERT_EQ(table.size(), 17u);
+        {"fallenGodDeath", {"godDeath"}}, {"godThunder", {"godThunder"}}, {"demonAttack", {"demonAttack"}},
+        {"fenrirAttack", {"fenrirAttack"}}};
+    ASSERT_EQ(table.size(), 19u);
     Sounds s;
     Random::Seed(7);
     for (const auto& [name, clips] : table) {

@@ -10,6 +10,7 @@
 #include "enemies/common/SolidCollider.h"
 #include "physics/Physics.h"
 #include "player/PlayerStatus.h"
+#include "presentation/SoundManager.h"
 
 namespace draug::game {
 
@@ -114,6 +115,8 @@ void DemonMovementScript::EnemyLogic() {
 }
 
 void DemonMovementScript::Attack() {
+    // Repeated every frame while the player stays close: the roar goes with a strike's start.
+    if (!animator->GetBool("Attack")) SoundManager::PlaySound("demonAttack");
     SetActive(damageArea, true);
     attackMode = true;
     timer = intTimer;

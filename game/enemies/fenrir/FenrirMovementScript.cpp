@@ -10,6 +10,7 @@
 #include "enemies/fenrir/FenrirAttackCheck.h"
 #include "physics/Physics.h"
 #include "player/PlayerStatus.h"
+#include "presentation/SoundManager.h"
 #include "render/Sprite.h"
 
 namespace draug::game {
@@ -116,6 +117,7 @@ void FenrirMovementScript::Jump() {
         const float force = static_cast<float>(jumpAttackForce);
         body->AddImpulse({up.x * force, up.y * force});
     }
+    SoundManager::PlaySound("fenrirAttack");
     jumped = true;
 }
 
