@@ -142,6 +142,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool torn_ = false;  // its parts and scripts have left the world's indexes: it may be freed
     bool keepAcrossScenes_ = false;
     bool everActivated_ = false;
     Vec3 localPosition_{};

@@ -361,6 +361,7 @@ void World::DispatchTaps() {
 
 void World::DeleteEntityTree(Entity* e) {
     // Colliders leave their zones while everything is still alive, so exits can be reported.
+    e->torn_ = true;
     EndSequencesOf(e);
     for (auto& s : e->scripts_) {
         if (!s->removed_) Unregister(s.get(), typeid(*s), s->serial_);
@@ -384,8 +385,10 @@ void World::FlushDestroyed() {
                 if (e->destroyPending_ && !(e->parent_ && e->parent_->destroyPending_)) roots.push_back(e.get());
             for (Entity* e : roots) DeleteEntityTree(e);
             physics_->DispatchEvents();
+            // A parent destroyed by one of those exits is torn down in the next round, without
+            // this child, which is freed in this one.
             for (Entity* e : roots)
-                if (e->parent_ && !e->parent_->destroyPending_) {
+                if (e->parent_ && !e->parent_->torn_) {
                     auto& sib = e->parent_->children_;
                     sib.erase(std::remove(sib.begin(), sib.end(), e), sib.end());
                     e->parent_ = nullptr;
@@ -412,9 +415,11 @@ void World::FlushDestroyed() {
                         if (it->second.empty()) byName_.erase(it);
                     }
                 }
+            // Only what was torn down in this round is freed: an entity destroyed by a zone's
+            // exit above waits for the next round, which tears it down first.
             std::vector<std::unique_ptr<Entity>> doomed;
             auto mid = std::stable_partition(entities_.begin(), entities_.end(),
-                                             [](auto& e) { return !e->destroyPending_; });
+                                             [](auto& e) { return !e->torn_; });
             std::move(mid, entities_.end(), std::back_inserter(doomed));
             entities_.erase(mid, entities_.end());
             doomed.clear();

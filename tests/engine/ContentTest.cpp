@@ -112,6 +112,9 @@ TEST(Content, ErrorsNameTheFileTheEntityAndTheField) {
         {"missing template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Ghost"}}]}]})", "field 'prefab'", "Ghost"},
         {"unknown part", R"({"entities": [{"name": "A", "rigidbody": {}}]})", "entity 'A'", "unknown field 'rigidbody'"},
         {"bad layer", R"({"entities": [{"name": "A", "layer": 40}]})", "entity 'A'", "field 'layer'"},
+        {"layer just past the last", R"({"entities": [{"name": "A", "layer": 32}]})", "entity 'A'", "field 'layer'"},
+        {"mask layer just past the last", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"mask": [6, 32]}}]}]})", "field 'mask'", "0 to 31"},
+        {"fraction for a whole number", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"count": 1.5}}]}]})", "field 'count'", "expected a whole number"},
         {"broken template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Broken"}}]}]})", "content/templates/Broken.json", "unknown field 'oops'"},
         {"path escape", nullptr, "not a plain name", ""},
     };

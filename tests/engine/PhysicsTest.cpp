@@ -72,16 +72,60 @@ TEST_F(ZoneFixture, SwitchingOffOrDestroyingWhatIsInsideReportsAnExit) {
     EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:exit Mover"});
 }
 
+// Switched off by its entity or by its own collider alone: the zone hears nothing, and sees
+// what is inside enter anew when it is switched back on.
 TEST_F(ZoneFixture, AZoneSwitchedOffHearsNothingAndSeesEntriesAgainWhenBackOn) {
+    struct Case {
+        const char* how;
+        void (*set)(Entity& zone, bool on);
+    } cases[] = {
+        {"its entity", [](Entity& z, bool on) { z.SetActive(on); }},
+        {"its own collider", [](Entity& z, bool on) { z.GetComponent<Collider>()->SetEnabled(on); }},
+    };
+    for (auto& k : cases) {
+        mover->SetPosition({0, 0, 0});
+        Step();
+        ZoneEvents();
+        k.set(*zone, false);
+        Step();
+        EXPECT_TRUE(ZoneEvents().empty()) << k.how;
+        k.set(*zone, true);
+        Step(2);
+        EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"}) << k.how;
+        mover->SetPosition({10, 0, 0});
+        Step(2);
+        ZoneEvents();
+    }
+}
+
+// A zone's exit is heard during the end-of-frame destruction; what its script destroys then is
+// freed in the same frame, not left over for the next.
+TEST_F(ZoneFixture, ADestroyRequestedDuringTheFlushIsFinishedInTheSameFrame) {
+    struct DestroyOnExit : Script {
+        Ref<Entity> victim;
+        void OnZoneExit(const ZoneEvent&) override {
+            if (victim) victim->Destroy();
+        }
+    };
+    Entity* victim = w.CreateEntity("Victim");
+    Entity* victimChild = w.CreateEntity("VictimChild", victim);
+    victimChild->SetLocalPosition({50, 0, 0});
+    victimChild->AddScript<AllFields>();
+    AddBox(victimChild, {1, 1}, false);
+    Ref<Entity> victimRef = victim;
+    zone->AddScript<DestroyOnExit>()->victim = victim;
     mover->SetPosition({0, 0, 0});
-    Step();
-    ZoneEvents();
-    zone->SetActive(false);
-    Step();
-    EXPECT_TRUE(ZoneEvents().empty());
-    zone->SetActive(true);
     Step(2);
-    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
+    ZoneEvents();
+    mover->Destroy();
+    Step();
+    EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:exit Mover"});
+    EXPECT_FALSE(victimRef) << "destroyed in the frame its destruction was asked for";
+    EXPECT_EQ(w.FindEntity("Victim"), nullptr);
+    EXPECT_EQ(w.ComponentsOf<Collider>().size(), 1u) << "its parts are gone from the lookups too";
+    EXPECT_EQ(w.FindScript<AllFields>(), nullptr) << "and its scripts";
+    EXPECT_EQ(w.EntityCount(), 1u) << "only the zone is left";
+    w.Frame(0.02f);  // and nothing of it is reached again
 }
 
 // A body left at rest falls asleep; a static zone switched on over it must still see it.

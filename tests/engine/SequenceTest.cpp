@@ -81,6 +81,67 @@ TEST(Sequences, NextFrameResumesOncePerFrame) {
     EXPECT_EQ(c->stage, 3);
 }
 
+// A sequence started from OnFrame has had its first stretch in that frame; what follows its
+// wait, however short, comes in a later frame, as it would for one started anywhere else.
+TEST(Sequences, OneStartedInOnFrameMovesOnOnlyInTheNextFrame) {
+    struct Starter : Script {
+        bool zeroWait = false;
+        bool started = false;
+        int stage = 0;
+        Sequence Steps() {
+            stage = 1;
+            if (zeroWait) co_await Wait(0);
+            else co_await NextFrame();
+            stage = 2;
+        }
+        void OnFrame() override {
+            if (started) return;
+            started = true;
+            Start(Steps());
+        }
+    };
+    for (bool zeroWait : {false, true}) {
+        World w;
+        auto* s = w.CreateEntity("E")->AddScript<Starter>();
+        s->zeroWait = zeroWait;
+        for (int i = 0; i < 3 && !s->started; ++i) w.Frame(0.02f);
+        ASSERT_TRUE(s->started);
+        EXPECT_EQ(s->stage, 1) << (zeroWait ? "Wait(0)" : "NextFrame()") << ": not in the frame that started it";
+        w.Frame(0.02f);
+        EXPECT_EQ(s->stage, 2) << (zeroWait ? "Wait(0)" : "NextFrame()");
+    }
+}
+
+// An entity destroyed during OnFrame lives to the end of the frame, but its sequences are over:
+// the step that was due in that frame is not taken.
+TEST(Sequences, OneWhoseOwnerIsBeingDestroyedTakesNoFurtherStep) {
+    struct SelfDestroyer : Script {
+        int* steps = nullptr;
+        bool destroy = false;
+        Sequence Count() {
+            for (;;) {
+                ++*steps;
+                co_await NextFrame();
+            }
+        }
+        void OnFrame() override {
+            if (destroy) GetEntity().Destroy();
+        }
+    };
+    int steps = 0;
+    World w;
+    auto* s = w.CreateEntity("E")->AddScript<SelfDestroyer>();
+    s->steps = &steps;
+    auto h = s->Start(s->Count());
+    w.Frame(0.02f);
+    ASSERT_EQ(steps, 2);
+    s->destroy = true;
+    w.Frame(0.02f);
+    EXPECT_EQ(steps, 2) << "no step after the owner's Destroy()";
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(w.EntityCount(), 0u);
+}
+
 TEST(Sequences, AScriptStartingOneEveryFrameDoesNotCollectThem) {
     World w;
     auto* c = w.CreateEntity("E")->AddScript<Counter>();

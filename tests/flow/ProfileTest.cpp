@@ -149,6 +149,27 @@ TEST(Profile, MoneyStatisticsAndPricesStopAtTheEndsOfTheRange) {
     }
 }
 
+// One profile per game: a second copy destroys itself, unless the registered one is already on
+// its way out (destroyed in this frame), when the new copy takes over and is kept.
+TEST(Profile, ASecondCopyGoesUnlessTheFirstIsBeingDestroyed) {
+    Profile p;
+    World& w = *p.world;
+    ASSERT_EQ(GameManagerScript::gameManager.Get(), p.gm);
+    auto* extra = w.CreateEntity("GameManager")->AddScript<GameManagerScript>();
+    EXPECT_TRUE(extra->GetEntity().IsDestroyPending()) << "the registered one stays the only one";
+    EXPECT_EQ(GameManagerScript::gameManager.Get(), p.gm);
+    Frame(w);
+
+    p.gm->GetEntity().Destroy();
+    auto* next = w.CreateEntity("GameManager")->AddScript<GameManagerScript>();
+    EXPECT_FALSE(next->GetEntity().IsDestroyPending()) << "the old copy is going: the new one stays";
+    EXPECT_EQ(GameManagerScript::gameManager.Get(), next);
+    EXPECT_TRUE(next->GetEntity().KeptAcrossScenes());
+    Frame(w);
+    EXPECT_EQ(GameManagerScript::gameManager.Get(), next);
+    EXPECT_EQ(w.FindScript<GameManagerScript>(), next);
+}
+
 TEST(Profile, PurchaseRefreshesTheFirstLiveShopWindow) {
     Profile p({{"MoneyAmount", 100}});
     World& w = *p.world;
