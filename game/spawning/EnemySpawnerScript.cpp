@@ -4,6 +4,7 @@
 #include "core/Random.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
+#include "log/Log.h"
 #include "presentation/SongManager.h"
 #include "progression/LevelManagerScript.h"
 #include "spawning/SpawnPoint.h"
@@ -14,8 +15,13 @@ namespace {
 constexpr float kDraugY = -2.6f;
 constexpr float kWitchPortalY = -3.0f;
 
-// The spawner needs these entities for the whole battle; without one a spawn is a fault.
-Entity& Named(World& world, const char* name) { return *Ref<Entity>(world.FindEntity(name)); }
+// The spawner needs these markers for the whole battle; a scene without one is a content fault,
+// told at every spawn it stops.
+const Entity* Marker(World& world, const char* name) {
+    const Entity* e = world.FindEntity(name);
+    if (!e) Log::Error(std::string("EnemySpawnerScript: no entity '") + name + "' in the scene; no enemy spawns");
+    return e;
+}
 }  // namespace
 
 void EnemySpawnerScript::OnBegin() {
@@ -32,10 +38,13 @@ void EnemySpawnerScript::OnFrame() {
 
 Entity* EnemySpawnerScript::SpawnInArena(const TemplateRef& prefab, float y) {
     World& world = GetWorld();
-    const Vec3 player = Named(world, "Player").Position();
-    const Vec3 left = Named(world, "EnemyLeftSpawnLimit").Position();
-    const Vec3 right = Named(world, "EnemyRightSpawnLimit").Position();
-    const float x = SpawnPointClearOf(Random::Range(left.x, right.x), y, player, left, right, spawnClearance);
+    const Entity* playerMarker = Marker(world, "Player");
+    const Entity* leftMarker = Marker(world, "EnemyLeftSpawnLimit");
+    const Entity* rightMarker = Marker(world, "EnemyRightSpawnLimit");
+    if (!playerMarker || !leftMarker || !rightMarker) return nullptr;
+    const Vec3 left = leftMarker->Position();
+    const Vec3 right = rightMarker->Position();
+    const float x = SpawnPointClearOf(Random::Range(left.x, right.x), y, playerMarker->Position(), left, right, spawnClearance);
     Entity* enemy = world.Content()->Instantiate(world, prefab);
     if (enemy) enemy->SetPosition({x, y, 0});
     return enemy;

@@ -4,6 +4,7 @@
 
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
+#include "log/Log.h"
 #include "enemies/common/CoinDropPrefabScript.h"
 #include "enemies/common/EnemyHealthbar.h"
 #include "enemies/common/HealthDropRNGScript.h"
@@ -14,6 +15,15 @@
 #include "spawning/EnemySpawnerScript.h"
 
 namespace draug::game {
+
+// Every enemy's template carries its drops; one built without them is a content fault, told
+// once per death, and the enemy still dies and scores.
+template <class T>
+T* EnemyHealth::Needed(const char* className) {
+    T* s = GetEntity().GetScript<T>();
+    if (!s) Log::Error("EnemyHealth on '" + GetEntity().Path() + "': the entity has no " + className + "; it drops nothing of it");
+    return s;
+}
 
 void EnemyHealth::OnCreate() { enemyHealthbarScript = GetEntity().GetScriptInChildren<EnemyHealthbar>(); }
 
@@ -48,8 +58,8 @@ void EnemyHealth::TakeDamage(int damage) {
 }
 
 void EnemyHealth::Die() {
-    Ref<HealthDropRNGScript>(GetEntity().GetScript<HealthDropRNGScript>())->DropRNG();
-    Ref<CoinDropPrefabScript>(GetEntity().GetScript<CoinDropPrefabScript>())->CoinDrop();
+    if (auto* drop = Needed<HealthDropRNGScript>("HealthDropRNGScript")) drop->DropRNG();
+    if (auto* drop = Needed<CoinDropPrefabScript>("CoinDropPrefabScript")) drop->CoinDrop();
     // After the player's death the spawner is gone: the kill is then reported to no one.
     if (auto* spawner = GetWorld().FindScript<EnemySpawnerScript>()) spawner->EnemyDestroyed(GetEntity().Name());
     SoundManager::PlaySound("enemyDeath");

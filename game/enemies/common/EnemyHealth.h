@@ -46,6 +46,9 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    // The script of class T on this entity that a death needs; null, with an error, if missing.
+    template <class T>
+    T* Needed(const char* className);
     // Looks up the level manager and scales the maximum, once: at OnBegin or at a hit that
     // comes before it.
     void ScaleMaximum();
