@@ -1,20 +1,16 @@
 #pragma once
-// The board's tap: a tap on this entity's collider opens the high-score panel, but only while
-// the board's exclamation mark shows (the player stands in the board's zone). No sound.
-#include "content/Reflect.h"
+// The board's tap: opens the high-score panel while the board's exclamation mark shows. No sound.
 #include "hub/HighScoreScript.h"
+#include "hub/PanelTouchScript.h"
 
 namespace draug::game {
 
-class HighScoreTouchScript : public Script {
-    Ref<HighScoreScript> highScoreScript;  // the first HighScoreScript of the scene, found when this begins
-
+class HighScoreTouchScript : public PanelTouchScript<HighScoreScript> {
 public:
-    Ref<Entity> exclamationMark;  // the board's mark (the same entity as its exclamationMark)
+    HighScoreTouchScript();
 
-    void OnBegin() override;
-    void OnTapped() override;
-    void Reflect(Reflector& r) override;
+protected:
+    void Open(HighScoreScript& board) override;
 };
 
 }  // namespace draug::game

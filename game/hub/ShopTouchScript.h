@@ -1,20 +1,17 @@
 #pragma once
-// The shopkeeper's side of the shop: a tap on the shopkeeper's collider opens the shop window,
-// but only while the exclamation mark shows (the player stands in the shop's zone).
-#include "content/Reflect.h"
+// The shopkeeper's side of the shop: a tap on the shopkeeper opens the shop window while the
+// shop's exclamation mark shows, with the shopkeeper's greeting.
+#include "hub/PanelTouchScript.h"
 #include "hub/ShopScript.h"
 
 namespace draug::game {
 
-class ShopTouchScript : public Script {
-    Ref<ShopScript> shopScript;  // the first ShopScript of the scene, found when this begins
-
+class ShopTouchScript : public PanelTouchScript<ShopScript> {
 public:
-    Ref<Entity> exclamationMark;  // the shop's mark (the same entity as its shopExclamationMark)
+    ShopTouchScript();
 
-    void OnBegin() override;
-    void OnTapped() override;
-    void Reflect(Reflector& r) override;
+protected:
+    void Open(ShopScript& shop) override;
 };
 
 }  // namespace draug::game

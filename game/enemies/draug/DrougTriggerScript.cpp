@@ -1,26 +1,17 @@
 #include "enemies/draug/DrougTriggerScript.h"
 
 #include "core/ScriptRegistry.h"
-#include "enemies/draug/DraugController.h"
 
 namespace draug::game {
 
-void DrougTriggerScript::OnCreate() { draugController = GetEntity().GetScriptInParent<DraugController>(); }
+DrougTriggerScript::DrougTriggerScript() : PlayerZone("draugController") {}
 
-void DrougTriggerScript::OnZoneEnter(const ZoneEvent& other) {
-    if (other.tag != "Player") return;
-    DraugController* draug = draugController.Get();
-    if (!draug) return;
-    draug->target = other.entity;
-    draug->inRange = true;
+void DrougTriggerScript::PlayerEntered(DraugController& draug, const ZoneEvent& other) {
+    draug.target = other.entity;
+    draug.inRange = true;
 }
 
-void DrougTriggerScript::OnZoneExit(const ZoneEvent& other) {
-    if (other.tag != "Player") return;
-    if (DraugController* draug = draugController.Get()) draug->inRange = false;
-}
-
-void DrougTriggerScript::Reflect(Reflector& r) { r.Field("draugController", draugController); }
+void DrougTriggerScript::PlayerLeft(DraugController& draug) { draug.inRange = false; }
 
 DRAUG_SCRIPT(DrougTriggerScript);
 

@@ -1,21 +1,18 @@
 #pragma once
 // The draug's sensor zone: the player entering it becomes the draug's target (whose x the
 // draug faces when it swings) and is in range while inside.
-#include "content/Reflect.h"
+#include "enemies/common/AttackRangeZone.h"
+#include "enemies/draug/DraugController.h"
 
 namespace draug::game {
 
-class DraugController;
-
-class DrougTriggerScript : public Script {
+class DrougTriggerScript : public PlayerZone<DraugController> {
 public:
-    void OnCreate() override;
-    void OnZoneEnter(const ZoneEvent& other) override;
-    void OnZoneExit(const ZoneEvent& other) override;
-    void Reflect(Reflector& r) override;
+    DrougTriggerScript();
 
-private:
-    Ref<DraugController> draugController;
+protected:
+    void PlayerEntered(DraugController& draug, const ZoneEvent& other) override;
+    void PlayerLeft(DraugController& draug) override;
 };
 
 }  // namespace draug::game

@@ -1,21 +1,14 @@
 #pragma once
 // The Draug boss's reach: the player inside it is in attack range, and entering it asks for
 // a strike (refused while the boss's cooldown runs, during its rise too).
-#include "content/Reflect.h"
+#include "enemies/common/AttackRangeZone.h"
+#include "enemies/draugboss/DraugBossController.h"
 
 namespace draug::game {
 
-class DraugBossController;
-
-class DraugBossAttackZoneScript : public Script {
+class DraugBossAttackZoneScript : public AttackRangeZone<DraugBossController> {
 public:
-    void OnCreate() override;
-    void OnZoneEnter(const ZoneEvent& other) override;
-    void OnZoneExit(const ZoneEvent& other) override;
-    void Reflect(Reflector& r) override;
-
-private:
-    Ref<DraugBossController> draugBossController;
+    DraugBossAttackZoneScript();
 };
 
 }  // namespace draug::game
