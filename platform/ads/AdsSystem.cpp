@@ -8,8 +8,8 @@
 #include "ads/AndroidAdsService.h"
 #include "ads/DesktopAdsService.h"
 #include "ads/ScriptedAdsService.h"
-#include "app/App.h"
 #include "content/Content.h"
+#include "core/Registry.h"
 #include "log/Log.h"
 
 namespace draug {

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "anim/JsonFields.h"
 #include "content/Content.h"
+#include "content/JsonFields.h"
 #include "render/Sprite.h"
 
 namespace draug {

@@ -1,8 +1,8 @@
 #include "anim/AnimationSystem.h"
 
 #include "anim/Animator.h"
-#include "app/App.h"
 #include "core/Entity.h"
+#include "core/Registry.h"
 
 namespace draug {
 

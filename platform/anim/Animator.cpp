@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "anim/AnimationGraph.h"
-#include "anim/JsonFields.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
+#include "content/JsonFields.h"
 #include "content/Reflect.h"
 #include "core/Entity.h"
 #include "core/World.h"
@@ -336,8 +336,8 @@ void DumpAnimator(const Entity& e, json& out) {
 }
 
 const bool kAnimatorPart = [] {
-    ContentLibrary::RegisterPart("animator", LoadAnimator);
-    ContentLibrary::RegisterDumper(DumpAnimator);
+    RegisterPart("animator", LoadAnimator);
+    RegisterDumper(DumpAnimator);
     return true;
 }();
 

@@ -44,11 +44,6 @@ InputDriverFactory& DriverFactory() {
     static InputDriverFactory f;
     return f;
 }
-std::vector<std::function<std::unique_ptr<System>(World&)>>& SystemFactories() {
-    static std::vector<std::function<std::unique_ptr<System>(World&)>> v;
-    return v;
-}
-
 class HeadlessBackend : public Backend {
 public:
     bool Init(World&, const AppOptions&, std::string&) override { return true; }
@@ -225,14 +220,6 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
 
 void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> f) { WindowFactory() = std::move(f); }
 void SetInputDriverFactory(InputDriverFactory f) { DriverFactory() = std::move(f); }
-void AddSystemFactory(std::function<std::unique_ptr<System>(World&)> f) { SystemFactories().push_back(std::move(f)); }
-
-std::vector<std::unique_ptr<System>> MakeSystems(World& world) {
-    std::vector<std::unique_ptr<System>> out;
-    for (auto& f : SystemFactories())
-        if (auto s = f(world)) out.push_back(std::move(s));
-    return out;
-}
 
 std::string FindContentDir(const AppOptions& o, const char* argv0) {
     return FindDir(o.contentDir, "DRAUGHEIM_CONTENT_DIR", argv0, "content", DRAUG_SOURCE_CONTENT_DIR);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Registry.h"
+
 namespace draug {
 
 class World;
@@ -71,9 +73,6 @@ void SetInputDriverFactory(InputDriverFactory factory);
 
 // The SDL backend registers itself here; without it only --headless runs.
 void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> factory);
-// Engine systems (UI, animation) that every run needs, headless or not.
-void AddSystemFactory(std::function<std::unique_ptr<System>(World&)> factory);
-std::vector<std::unique_ptr<System>> MakeSystems(World& world);
 
 // Where things are: options, then environment, then next to the executable, then the source tree.
 std::string FindContentDir(const AppOptions& o, const char* argv0);

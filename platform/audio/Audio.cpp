@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "content/PartFields.h"
 #include "core/Entity.h"
+#include "core/Registry.h"
 #include "core/World.h"
 
 namespace draug {
@@ -104,5 +106,33 @@ void AudioSource::OnDeactivated() {
         voice_ = -1;
     }
 }
+
+// ---- The content part "audioSource".
+
+namespace {
+using nlohmann::json;
+using part::CheckKeys;
+using part::Get;
+using part::ReadNumbers;
+
+void LoadAudioSource(Entity& e, const json& j, LoadContext& ctx) {
+    CheckKeys(j, {"clip", "loop", "playOnBegin", "volume", "category"}, ctx, &e, "audioSource");
+    auto* a = e.AddComponent<AudioSource>();
+    a->clip = Get<std::string>(j, "clip", "", ctx, &e, "audioSource");
+    a->loop = Get<bool>(j, "loop", false, ctx, &e, "audioSource");
+    a->playOnBegin = Get<bool>(j, "playOnBegin", false, ctx, &e, "audioSource");
+    a->volume = Get<float>(j, "volume", 1.0f, ctx, &e, "audioSource");
+    std::string cat = Get<std::string>(j, "category", "effects", ctx, &e, "audioSource");
+    if (cat == "music") a->category = SoundCategory::Music;
+    else if (cat == "effects") a->category = SoundCategory::Effects;
+    else ctx.Fail(&e, "audioSource field 'category': expected effects or music");
+}
+
+const bool kAudioSourcePart = [] {
+    RegisterPart("audioSource", LoadAudioSource);
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace draug

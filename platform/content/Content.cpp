@@ -5,29 +5,74 @@
 #include <set>
 #include <sstream>
 
-#include "audio/Audio.h"
 #include "core/Numbers.h"
 #include "io/FileIndex.h"
 #include "io/TextFile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "log/Log.h"
-#include "physics/Physics.h"
-#include "render/Camera.h"
 
 namespace draug {
 using nlohmann::json;
 
-namespace {
+namespace part {
 
-struct PartRegistry {
-    std::map<std::string, PartLoader> loaders;
-    std::vector<PartDumper> dumpers;
-};
-PartRegistry& Parts() {
-    static PartRegistry r;
-    return r;
+std::vector<float> ReadNumbers(const json& j, size_t min, size_t max, const LoadContext& ctx, const Entity* e, const std::string& field) {
+    if (!j.is_array() || j.size() < min || j.size() > max)
+        ctx.Fail(e, "field '" + field + "': expected a list of " + std::to_string(min) + " to " + std::to_string(max) + " numbers");
+    std::vector<float> out;
+    for (auto& x : j) {
+        float f = 0;
+        if (auto problem = JsonToFloat(x, f); !problem.empty()) ctx.Fail(e, "field '" + field + "': " + problem);
+        out.push_back(f);
+    }
+    return out;
 }
+
+// Checks that every key of an object is one of the allowed ones.
+void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const LoadContext& ctx, const Entity* e, const std::string& what) {
+    if (!j.is_object()) ctx.Fail(e, what + ": expected an object, got " + JsonKindName(j));
+    for (auto& [k, v] : j.items()) {
+        bool ok = false;
+        for (const char* a : allowed)
+            if (k == a) ok = true;
+        if (!ok) ctx.Fail(e, what + ": unknown field '" + k + "'");
+    }
+}
+
+template <class T>
+T Get(const json& j, const char* key, T fallback, const LoadContext& ctx, const Entity* e, const std::string& what) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    std::string problem;
+    T value = fallback;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) problem = "expected true or false, got " + JsonKindName(*it);
+        else value = it->get<bool>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        problem = JsonToInt(*it, value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        problem = JsonToFloat(*it, value);
+    } else {
+        if (!it->is_string()) problem = "expected a string, got " + JsonKindName(*it);
+        else value = it->get<std::string>();
+    }
+    if (!problem.empty()) ctx.Fail(e, what + " field '" + key + "': " + problem);
+    return value;
+}
+
+template bool Get<bool>(const json&, const char*, bool, const LoadContext&, const Entity*, const std::string&);
+template int Get<int>(const json&, const char*, int, const LoadContext&, const Entity*, const std::string&);
+template float Get<float>(const json&, const char*, float, const LoadContext&, const Entity*, const std::string&);
+template std::string Get<std::string>(const json&, const char*, std::string, const LoadContext&, const Entity*, const std::string&);
+
+}  // namespace part
+
+using part::CheckKeys;
+using part::Get;
+using part::ReadNumbers;
+
+namespace {
 
 // Reads script fields from JSON; every key must be consumed by a declared field.
 class LoadReflector : public Reflector {
@@ -189,53 +234,9 @@ private:
     bool invoke_;
 };
 
-std::vector<float> ReadNumbers(const json& j, size_t min, size_t max, const LoadContext& ctx, const Entity* e, const std::string& field) {
-    if (!j.is_array() || j.size() < min || j.size() > max)
-        ctx.Fail(e, "field '" + field + "': expected a list of " + std::to_string(min) + " to " + std::to_string(max) + " numbers");
-    std::vector<float> out;
-    for (auto& x : j) {
-        float f = 0;
-        if (auto problem = JsonToFloat(x, f); !problem.empty()) ctx.Fail(e, "field '" + field + "': " + problem);
-        out.push_back(f);
-    }
-    return out;
-}
-
 Vec3 ReadVec3(const json& j, const LoadContext& ctx, const Entity* e, const std::string& field, float z = 0) {
     auto f = ReadNumbers(j, 2, 3, ctx, e, field);
     return {f[0], f[1], f.size() > 2 ? f[2] : z};
-}
-
-// Checks that every key of an object is one of the allowed ones.
-void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const LoadContext& ctx, const Entity* e, const std::string& what) {
-    if (!j.is_object()) ctx.Fail(e, what + ": expected an object, got " + JsonKindName(j));
-    for (auto& [k, v] : j.items()) {
-        bool ok = false;
-        for (const char* a : allowed)
-            if (k == a) ok = true;
-        if (!ok) ctx.Fail(e, what + ": unknown field '" + k + "'");
-    }
-}
-
-template <class T>
-T Get(const json& j, const char* key, T fallback, const LoadContext& ctx, const Entity* e, const std::string& what) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    std::string problem;
-    T value = fallback;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!it->is_boolean()) problem = "expected true or false, got " + JsonKindName(*it);
-        else value = it->get<bool>();
-    } else if constexpr (std::is_same_v<T, int>) {
-        problem = JsonToInt(*it, value);
-    } else if constexpr (std::is_same_v<T, float>) {
-        problem = JsonToFloat(*it, value);
-    } else {
-        if (!it->is_string()) problem = "expected a string, got " + JsonKindName(*it);
-        else value = it->get<std::string>();
-    }
-    if (!problem.empty()) ctx.Fail(e, what + " field '" + key + "': " + problem);
-    return value;
 }
 
 // A ContentError already names its file; anything else a loader let through is put in its file.
@@ -244,77 +245,7 @@ std::string ContentMessage(const std::exception& e, const std::string& file) {
     return file + ": " + e.what();
 }
 
-// ---- Engine parts that live in the core: bodies, colliders, cameras, audio sources.
-
-void LoadBody(Entity& e, const json& j, LoadContext& ctx) {
-    CheckKeys(j, {"type", "gravityScale", "fixedRotation", "density", "linearDamping"}, ctx, &e, "body");
-    std::string type = Get<std::string>(j, "type", "dynamic", ctx, &e, "body");
-    BodyType t = type == "dynamic" ? BodyType::Dynamic : type == "kinematic" ? BodyType::Kinematic : type == "static" ? BodyType::Static : BodyType(-1);
-    if (static_cast<int>(t) == -1) ctx.Fail(&e, "body field 'type': expected dynamic, kinematic or static, got '" + type + "'");
-    auto* b = e.AddComponent<Body>(t);
-    b->SetGravityScale(Get<float>(j, "gravityScale", 1, ctx, &e, "body"));
-    b->SetFixedRotation(Get<bool>(j, "fixedRotation", true, ctx, &e, "body"));
-    b->SetDensity(Get<float>(j, "density", 1, ctx, &e, "body"));
-    b->SetLinearDamping(Get<float>(j, "linearDamping", 0, ctx, &e, "body"));
-}
-
-void LoadColliders(Entity& e, const json& j, LoadContext& ctx) {
-    if (!j.is_array()) ctx.Fail(&e, "colliders: expected a list");
-    for (auto& c : j) {
-        CheckKeys(c, {"shape", "size", "radius", "offset", "trigger", "enabled", "friction", "bounciness"}, ctx, &e, "collider");
-        auto* col = e.AddComponent<Collider>();
-        std::string shape = Get<std::string>(c, "shape", "box", ctx, &e, "collider");
-        if (shape == "box") col->shape = ShapeKind::Box;
-        else if (shape == "circle") col->shape = ShapeKind::Circle;
-        else if (shape == "capsule") col->shape = ShapeKind::Capsule;
-        else ctx.Fail(&e, "collider field 'shape': expected box, circle or capsule, got '" + shape + "'");
-        if (c.contains("size")) {
-            auto f = ReadNumbers(c["size"], 2, 2, ctx, &e, "size");
-            col->size = {f[0], f[1]};
-        }
-        if (c.contains("offset")) {
-            auto f = ReadNumbers(c["offset"], 2, 2, ctx, &e, "offset");
-            col->offset = {f[0], f[1]};
-        }
-        col->radius = Get<float>(c, "radius", 0.5f, ctx, &e, "collider");
-        col->trigger = Get<bool>(c, "trigger", false, ctx, &e, "collider");
-        col->friction = Get<float>(c, "friction", 0.0f, ctx, &e, "collider");
-        col->bounciness = Get<float>(c, "bounciness", 0.0f, ctx, &e, "collider");
-        col->SetEnabled(Get<bool>(c, "enabled", true, ctx, &e, "collider"));
-    }
-}
-
-void LoadCamera(Entity& e, const json& j, LoadContext& ctx) {
-    CheckKeys(j, {"halfHeight", "background"}, ctx, &e, "camera");
-    auto* cam = e.AddComponent<Camera>();
-    cam->halfHeight = Get<float>(j, "halfHeight", 5.0f, ctx, &e, "camera");
-    if (j.contains("background")) {
-        auto f = ReadNumbers(j["background"], 3, 4, ctx, &e, "background");
-        cam->background = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
-    }
-}
-
-void LoadAudioSource(Entity& e, const json& j, LoadContext& ctx) {
-    CheckKeys(j, {"clip", "loop", "playOnBegin", "volume", "category"}, ctx, &e, "audioSource");
-    auto* a = e.AddComponent<AudioSource>();
-    a->clip = Get<std::string>(j, "clip", "", ctx, &e, "audioSource");
-    a->loop = Get<bool>(j, "loop", false, ctx, &e, "audioSource");
-    a->playOnBegin = Get<bool>(j, "playOnBegin", false, ctx, &e, "audioSource");
-    a->volume = Get<float>(j, "volume", 1.0f, ctx, &e, "audioSource");
-    std::string cat = Get<std::string>(j, "category", "effects", ctx, &e, "audioSource");
-    if (cat == "music") a->category = SoundCategory::Music;
-    else if (cat == "effects") a->category = SoundCategory::Effects;
-    else ctx.Fail(&e, "audioSource field 'category': expected effects or music");
-}
-
-const bool kCoreParts = [] {
-    ContentLibrary::RegisterPart("body", LoadBody);
-    ContentLibrary::RegisterPart("colliders", LoadColliders);
-    ContentLibrary::RegisterPart("camera", LoadCamera);
-    ContentLibrary::RegisterPart("audioSource", LoadAudioSource);
-    return true;
-}();
-
+const std::set<std::string> kSceneKeys = {"scene", "entities", "comment"};
 const std::set<std::string> kEntityKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                            "keepAcrossScenes", "scripts", "children", "template", "comment"};
 
@@ -421,8 +352,6 @@ void LoadContext::UseTemplate(const Entity* e, const std::string& name, const st
 
 ContentLibrary::ContentLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-void ContentLibrary::RegisterPart(const std::string& key, PartLoader loader) { Parts().loaders[key] = std::move(loader); }
-void ContentLibrary::RegisterDumper(PartDumper dumper) { Parts().dumpers.push_back(std::move(dumper)); }
 
 json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::string& shown) {
     return ReadContentJson(file, shown);
@@ -593,10 +522,10 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
 
     for (auto& [key, value] : j.items()) {
         if (kEntityKeys.count(key)) continue;
-        auto it = Parts().loaders.find(key);
-        if (it == Parts().loaders.end()) ctx.Fail(e, "unknown field '" + key + "'");
+        const PartLoader* load = FindPartLoader(key);
+        if (!load) ctx.Fail(e, "unknown field '" + key + "'");
         try {
-            it->second(*e, value, ctx);
+            (*load)(*e, value, ctx);
         } catch (const json::exception& x) {
             // A part loader that met a value of a shape it did not expect.
             ctx.Fail(e, "field '" + key + "': " + x.what());
@@ -712,25 +641,15 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
             name.find("..") != std::string::npos)
             throw ContentError("scene name '" + name + "' is not a plain name");
         json j = ReadContent("scenes", name, shown);
-        CheckKeys(j, {"scene", "layerCollisionsOff", "gravity", "entities", "comment"}, ctx, nullptr, "scene");
+        if (!j.is_object()) ctx.Fail(nullptr, "scene: expected an object, got " + JsonKindName(j));
+        for (auto& [k, v] : j.items())
+            if (!kSceneKeys.count(k) && !SceneSettings().count(k)) ctx.Fail(nullptr, "scene: unknown field '" + k + "'");
         if (!j.contains("entities") || !j["entities"].is_array()) ctx.Fail(nullptr, "field 'entities': expected a list");
-        if (j.contains("layerCollisionsOff") && !j["layerCollisionsOff"].is_array())
-            ctx.Fail(nullptr, "field 'layerCollisionsOff': expected a list of pairs of layer numbers");
         for (auto& e : j["entities"]) BuildEntity(world, e, nullptr, ctx);
         FinishLoad(world, ctx);
-        world.Physics().ResetLayerCollisions();
-        if (j.contains("layerCollisionsOff")) {
-            for (auto& pair : j["layerCollisionsOff"]) {
-                int a = -1, b = -1;
-                if (!pair.is_array() || pair.size() != 2 || !JsonToInt(pair[0], a).empty() || !JsonToInt(pair[1], b).empty() ||
-                    a < 0 || a > 31 || b < 0 || b > 31)
-                    ctx.Fail(nullptr, "field 'layerCollisionsOff': expected pairs of layer numbers (0 to 31)");
-                world.Physics().SetLayerCollision(a, b, false);
-            }
-        }
-        if (j.contains("gravity")) {
-            auto g = ReadNumbers(j["gravity"], 2, 2, ctx, nullptr, "gravity");
-            world.Physics().SetGravity({g[0], g[1]});
+        for (auto& [key, apply] : SceneSettings()) {
+            auto it = j.find(key);
+            apply(world, it == j.end() ? nullptr : &*it, ctx);
         }
     } catch (const std::exception& e) {
         world.TakeDeferredCreates(mark);
@@ -811,8 +730,7 @@ json DumpWorld(const World& world) {
                   {"activeInHierarchy", e.ActiveInHierarchy()},
                   {"position", {p.x, p.y, p.z}},
                   {"scale", {e.LocalScale().x, e.LocalScale().y, e.LocalScale().z}}};
-        if (auto* b = e.GetComponent<Body>()) j["velocity"] = {b->Velocity().x, b->Velocity().y};
-        for (auto& d : Parts().dumpers) d(e, j);
+        for (auto& d : PartDumpers()) d(e, j);
         json scripts = json::array();
         for (auto& s : e.Scripts())
             if (!s->IsRemoved()) scripts.push_back(DumpScript(*s));

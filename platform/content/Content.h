@@ -24,6 +24,7 @@
 
 #include "content/Reflect.h"
 #include "core/Entity.h"
+#include "core/Registry.h"
 
 namespace draug {
 
@@ -70,17 +71,9 @@ private:
     std::vector<std::unique_ptr<LoadContext>> inner_;
 };
 
-// Loads an engine part from its JSON value onto an entity. Registered by key.
-using PartLoader = std::function<void(Entity&, const nlohmann::json&, LoadContext&)>;
-// Writes an engine part's state for --dump (may add keys to the entity's object).
-using PartDumper = std::function<void(const Entity&, nlohmann::json&)>;
-
 class ContentLibrary {
 public:
     explicit ContentLibrary(std::filesystem::path contentDir);
-
-    static void RegisterPart(const std::string& key, PartLoader loader);
-    static void RegisterDumper(PartDumper dumper);
 
     const std::filesystem::path& Dir() const { return dir_; }
 

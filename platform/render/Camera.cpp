@@ -1,6 +1,8 @@
 #include "render/Camera.h"
 
+#include "content/PartFields.h"
 #include "core/Entity.h"
+#include "core/Registry.h"
 #include "core/World.h"
 
 namespace draug {
@@ -20,5 +22,30 @@ Vec2 Camera::ScreenToWorld(Vec2 s) const {
     float ppu = PixelsPerUnit();
     return {c.x + (s.x - screen.x * 0.5f) / ppu, c.y - (s.y - screen.y * 0.5f) / ppu};
 }
+
+// ---- The content part "camera".
+
+namespace {
+using nlohmann::json;
+using part::CheckKeys;
+using part::Get;
+using part::ReadNumbers;
+
+void LoadCamera(Entity& e, const json& j, LoadContext& ctx) {
+    CheckKeys(j, {"halfHeight", "background"}, ctx, &e, "camera");
+    auto* cam = e.AddComponent<Camera>();
+    cam->halfHeight = Get<float>(j, "halfHeight", 5.0f, ctx, &e, "camera");
+    if (j.contains("background")) {
+        auto f = ReadNumbers(j["background"], 3, 4, ctx, &e, "background");
+        cam->background = {f[0], f[1], f[2], f.size() > 3 ? f[3] : 1.0f};
+    }
+}
+
+const bool kCameraPart = [] {
+    RegisterPart("camera", LoadCamera);
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace draug

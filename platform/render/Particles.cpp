@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "anim/JsonFields.h"
-#include "app/App.h"
 #include "content/Content.h"
+#include "content/JsonFields.h"
 #include "core/Entity.h"
+#include "core/Registry.h"
 #include "render/Camera.h"
 #include "render/Canvas.h"
 
@@ -218,8 +218,8 @@ void DumpParticles(const Entity& e, json& out) {
 }
 
 const bool kParticles = [] {
-    ContentLibrary::RegisterPart("particles", LoadParticles);
-    ContentLibrary::RegisterDumper(DumpParticles);
+    RegisterPart("particles", LoadParticles);
+    RegisterDumper(DumpParticles);
     AddSystemFactory([](World&) { return std::make_unique<ParticleSystem>(); });
     return true;
 }();

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "anim/JsonFields.h"
 #include "content/Content.h"
+#include "content/JsonFields.h"
 #include "core/Entity.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
@@ -187,8 +187,8 @@ void DumpSprite(const Entity& e, json& out) {
 }
 
 const bool kSpritePart = [] {
-    ContentLibrary::RegisterPart("sprite", LoadSprite);
-    ContentLibrary::RegisterDumper(DumpSprite);
+    RegisterPart("sprite", LoadSprite);
+    RegisterDumper(DumpSprite);
     return true;
 }();
 

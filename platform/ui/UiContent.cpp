@@ -311,8 +311,8 @@ void DumpUi(const Entity& e, json& out) {
 }
 
 const bool kUiPart = [] {
-    ContentLibrary::RegisterPart("ui", LoadUi);
-    ContentLibrary::RegisterDumper(DumpUi);
+    RegisterPart("ui", LoadUi);
+    RegisterDumper(DumpUi);
     return true;
 }();
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/App.h"
+#include "core/Registry.h"
 #include "input/Input.h"
 #include "log/Log.h"
 #include "ui/PlayerOptions.h"

@@ -1,0 +1,45 @@
+#include "core/Registry.h"
+
+#include "core/World.h"
+
+namespace draug {
+
+namespace {
+struct Lists {
+    std::vector<SystemFactory> systems;
+    std::map<std::string, PartLoader> parts;
+    std::vector<PartDumper> dumpers;
+    std::map<std::string, SceneSettingLoader> sceneSettings;
+};
+// Made on first use: registrations run from static initialisers in any order.
+Lists& All() {
+    static Lists lists;
+    return lists;
+}
+}  // namespace
+
+void AddSystemFactory(SystemFactory factory) { All().systems.push_back(std::move(factory)); }
+
+std::vector<std::unique_ptr<System>> MakeSystems(World& world) {
+    std::vector<std::unique_ptr<System>> out;
+    for (auto& f : All().systems)
+        if (auto s = f(world)) out.push_back(std::move(s));
+    return out;
+}
+
+void RegisterPart(const std::string& key, PartLoader loader) { All().parts[key] = std::move(loader); }
+void RegisterDumper(PartDumper dumper) { All().dumpers.push_back(std::move(dumper)); }
+
+const PartLoader* FindPartLoader(const std::string& key) {
+    auto it = All().parts.find(key);
+    return it == All().parts.end() ? nullptr : &it->second;
+}
+
+const std::vector<PartDumper>& PartDumpers() { return All().dumpers; }
+
+void RegisterSceneSetting(const std::string& key, SceneSettingLoader loader) {
+    All().sceneSettings[key] = std::move(loader);
+}
+const std::map<std::string, SceneSettingLoader>& SceneSettings() { return All().sceneSettings; }
+
+}  // namespace draug
