@@ -1,0 +1,3 @@
+#pragma once
+// A fixture for the include-graph check: the app may include the core.
+#include "core/Other.h"

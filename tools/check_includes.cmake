@@ -1,0 +1,78 @@
+# Checks the include graph of the engine layer: every #include "room/File.h" in platform/ must
+# point to the file's own room, a room beside it or one below it, and never outside platform/.
+# Run as: cmake -DROOT=<folder that holds platform/> -P tools/check_includes.cmake
+# Exits with an error listing every arrow that points up (or leaves the engine).
+
+cmake_minimum_required(VERSION 3.25)
+
+# The rooms, lowest first; rooms in one entry (split by ',') are beside each other.
+set(DRAUG_LEVELS "log" "core" "content" "input,store,audio,physics,render" "anim,ui,ads" "app" "sdl")
+
+# Arrows known to point up, each to go as the world stops building its own services:
+# "file -> room". Listed here so that no new one slips in; one that is gone must leave the list.
+set(DRAUG_KNOWN_UP
+  "core/World.cpp -> audio"
+  "core/World.cpp -> content"
+  "core/World.cpp -> input"
+  "core/World.cpp -> physics"
+  "core/World.cpp -> render"
+  "core/World.cpp -> store")
+
+if(NOT ROOT)
+  message(FATAL_ERROR "check_includes: give -DROOT=<folder that holds platform/>")
+endif()
+if(DEFINED KNOWN_UP)  # a fixture run names its own list ("none" for an empty one)
+  set(DRAUG_KNOWN_UP ${KNOWN_UP})
+  list(REMOVE_ITEM DRAUG_KNOWN_UP "none")
+endif()
+
+set(rank 0)
+foreach(level IN LISTS DRAUG_LEVELS)
+  string(REPLACE "," ";" rooms "${level}")
+  foreach(room IN LISTS rooms)
+    set(RANK_${room} ${rank})
+    list(APPEND all_rooms ${room})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE "${ROOT}/platform" "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
+list(SORT sources)
+set(problems "")
+set(seen_known "")
+foreach(src IN LISTS sources)
+  string(REGEX MATCH "^[^/]+" own "${src}")
+  if(NOT DEFINED RANK_${own})
+    list(APPEND problems "platform/${src}: the folder '${own}' is in no room (add it to the rooms above)")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/platform/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+    string(REGEX MATCH "^[^/]+" room "${target}")
+    if(target STREQUAL room)
+      list(APPEND problems "platform/${src}: includes \"${target}\", which names no room")
+    elseif(NOT DEFINED RANK_${room})
+      list(APPEND problems "platform/${src}: includes \"${target}\", which is outside the engine")
+    elseif(RANK_${room} GREATER RANK_${own})
+      set(arrow "${src} -> ${room}")
+      if(arrow IN_LIST DRAUG_KNOWN_UP)
+        list(APPEND seen_known "${arrow}")
+      else()
+        list(APPEND problems "platform/${src}: includes \"${target}\": ${own} is below ${room}, the arrow points up")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+foreach(arrow IN LISTS DRAUG_KNOWN_UP)
+  if(NOT arrow IN_LIST seen_known)
+    list(APPEND problems "the known upward arrow '${arrow}' is gone: take it off the list")
+  endif()
+endforeach()
+
+list(LENGTH sources n)
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "check_includes: ${n} files read; the include graph of platform/ is wrong:\n  ${text}")
+endif()
+message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${DRAUG_KNOWN_UP})")
