@@ -6,7 +6,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 # The rooms, lowest first; rooms in one entry (split by ',') are beside each other.
-set(DRAUG_LEVELS "log" "core" "content" "input,store,audio,physics,render" "anim,ui,ads" "app" "sdl")
+set(DRAUG_LEVELS "log,io" "core" "content" "input,store,audio,physics,render" "anim,ui,ads" "app" "sdl")
 
 # Arrows known to point up, each to go as the world stops building its own services:
 # "file -> room". Listed here so that no new one slips in; one that is gone must leave the list.
