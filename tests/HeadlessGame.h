@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ads/AdsSystem.h"
 #include "app/App.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
@@ -28,6 +29,7 @@ struct HeadlessGame {
         world.SetAudio(&audio);
         world.SetStore(&store);
         systems = MakeSystems(world);
+        systems.push_back(MakeHeadlessAdsSystem(world));
         for (auto& s : systems) world.AddSystem(s.get());
     }
     ~HeadlessGame() {

@@ -1,15 +1,10 @@
 #include "ads/AdsSystem.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 
-#include "ads/AndroidAdsService.h"
-#include "ads/DesktopAdsService.h"
 #include "ads/ScriptedAdsService.h"
 #include "content/Content.h"
-#include "core/Registry.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -24,9 +19,7 @@ void AdsSystem::AfterInput(World& world) { service_->Update(world); }
 
 void AdsSystem::DrawOverlay(World& world, Canvas& canvas) { service_->DrawOverlay(world, canvas); }
 
-namespace {
-
-std::unique_ptr<AdsService> HeadlessService(const std::string& gameId) {
+std::unique_ptr<AdsService> MakeHeadlessAdsService(const std::string& gameId) {
     auto s = std::make_unique<ScriptedAdsService>(gameId);
     const char* env = std::getenv("DRAUGHEIM_ADS");
     std::string mode = env ? env : "";
@@ -38,20 +31,9 @@ std::unique_ptr<AdsService> HeadlessService(const std::string& gameId) {
     return s;
 }
 
-const bool kRegistered = [] {
-    AddSystemFactory([](World& world) -> std::unique_ptr<System> {
-        std::string gameId = world.Content() ? ReadAdsGameId(world.Content()->Dir()) : "";
-        std::unique_ptr<AdsService> service;
-#ifdef __ANDROID__
-        service = std::make_unique<AndroidAdsService>(gameId);
-#else
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) service = std::make_unique<DesktopAdsService>(gameId);
-        else service = HeadlessService(gameId);
-#endif
-        return std::make_unique<AdsSystem>(world, std::move(service));
-    });
-    return true;
-}();
+std::unique_ptr<AdsSystem> MakeHeadlessAdsSystem(World& world) {
+    std::string gameId = world.Content() ? ReadAdsGameId(world.Content()->Dir()) : "";
+    return std::make_unique<AdsSystem>(world, MakeHeadlessAdsService(gameId));
+}
 
-}  // namespace
 }  // namespace draug

@@ -10,6 +10,7 @@
 
 #include "app/FrameTimeRecorder.h"
 #include "app/InputScript.h"
+#include "ads/AdsSystem.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
 #include "core/Numbers.h"
@@ -33,6 +34,8 @@
 
 namespace draug {
 namespace fs = std::filesystem;
+
+std::unique_ptr<AdsService> Backend::MakeAdsService(const std::string& gameId) { return MakeHeadlessAdsService(gameId); }
 
 namespace {
 
@@ -312,6 +315,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
     world.SetAudio(backend->Audio());
     playerOptions.AttachAudio(backend->Audio());
     auto systems = MakeSystems(world);
+    systems.push_back(std::make_unique<AdsSystem>(world, backend->MakeAdsService(ReadAdsGameId(contentDir))));
     for (auto& s : systems) world.AddSystem(s.get());
 
     std::string start = options.scene;

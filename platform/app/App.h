@@ -15,6 +15,7 @@ class World;
 class AudioDevice;
 class InputRecorder;
 class System;
+class AdsService;
 
 struct AppOptions {
     bool headless = false;
@@ -55,6 +56,9 @@ public:
     virtual bool PumpEvents(World& world, InputRecorder* recorder) = 0;
     virtual void EndFrame(World& world) = 0;
     virtual AudioDevice* Audio() = 0;
+    // The advertising service of this backend (the headless one answers at once, as
+    // DRAUGHEIM_ADS asks). The app hands it to the world's AdsSystem.
+    virtual std::unique_ptr<AdsService> MakeAdsService(const std::string& gameId);
     // True while the game should stand still (window in the background).
     virtual bool Suspended() const { return false; }
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "ads/AndroidAdsService.h"
+#include "ads/DesktopAdsService.h"
 #include "app/InputScript.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -101,6 +103,15 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     screenshotAt_ = options.screenshotAt;
     start_ = last_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+// The window's adverts: the platform's own service on Android, the stand-in video elsewhere.
+std::unique_ptr<AdsService> SdlBackend::MakeAdsService(const std::string& gameId) {
+#ifdef __ANDROID__
+    return std::make_unique<AndroidAdsService>(gameId);
+#else
+    return std::make_unique<DesktopAdsService>(gameId);
+#endif
 }
 
 AudioDevice* SdlBackend::Audio() {

@@ -33,6 +33,7 @@ public:
     bool PumpEvents(World& world, InputRecorder* recorder) override;
     void EndFrame(World& world) override;
     AudioDevice* Audio() override;
+    std::unique_ptr<AdsService> MakeAdsService(const std::string& gameId) override;
     bool Suspended() const override { return focusLost_ || minimised_ || background_; }
 
     SDL_Window* Window() const { return window_; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsSystem.h"
 #include "app/App.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
@@ -57,6 +58,7 @@ struct Arena {
         w.SetContent(&lib);
         w.SetAudio(&audio);
         systems = MakeSystems(w);
+        systems.push_back(MakeHeadlessAdsSystem(w));
         for (auto& s : systems) w.AddSystem(s.get());
 
         Entity* camera = w.CreateEntity("Main Camera");

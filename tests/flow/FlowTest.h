@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsSystem.h"
 #include "app/App.h"
 #include "audio/Audio.h"
 #include "content/Content.h"
@@ -67,6 +68,7 @@ struct GameWorld {
         world.SetAudio(&audio);
         world.SetStore(store.get());
         systems = MakeSystems(world);
+        systems.push_back(MakeHeadlessAdsSystem(world));
         for (auto& s : systems) world.AddSystem(s.get());
     }
     ~GameWorld() {
