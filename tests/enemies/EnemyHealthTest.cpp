@@ -42,6 +42,24 @@ TEST(EnemyHealth, HealthAtOrBelowZeroKills) {
     }
 }
 
+// A drop script missing from an enemy is a content fault: one error naming the enemy and the
+// class, and the enemy still dies and scores.
+TEST(EnemyHealth, AnEnemyWithoutADropScriptStillDiesWithOneErrorNamingIt) {
+    Arena a;
+    Entity* d = a.Draug(0);
+    a.Frame();
+    d->RemoveScript(d->GetScript<HealthDropRNGScript>());
+    Arena::Kill(d);
+    EXPECT_TRUE(Arena::Health(d)->dead);
+    EXPECT_EQ(a.levelManager->CurrentScore(), 100);
+    ASSERT_EQ(a.Errors(), 1);
+    bool named = false;
+    for (auto& l : a.log.Lines())
+        if (l.level == LogLevel::Error)
+            named = l.text.find(d->Path()) != std::string::npos && l.text.find("HealthDropRNGScript") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 TEST(EnemyHealth, AHitOnADeadEnemyDoesNothingAtAll) {
     Arena a;
     auto* spawner = a.AddSpawner(1, 100, 100);
