@@ -10,7 +10,7 @@ namespace draug::game {
 void MenuScript::OnBegin() { HideMenus(); }
 
 void MenuScript::OnFrame() {
-    if (!GetWorld().GetInput().GetKeyDown(Key::Escape)) return;
+    if (!GetWorld().GetInput().GetButtonDown("Escape")) return;
     SoundManager::PlaySound("menuCancel");
     if (menuOpen) {
         GetWorld().SetTimeScale(1);

@@ -48,9 +48,9 @@ bool DesktopAdsService::SkipPressed(World& world) {
     auto& presses = in.PendingUiPresses();
     if (std::find(presses.begin(), presses.end(), kSkipName) != presses.end()) pressed = true;
     presses.clear();
-    if (in.GetKeyDown(Key::Escape)) {
+    if (in.GetButtonDown("Escape")) {  // the pause key, whichever the player bound
         pressed = true;
-        in.ConsumeKeyDown(Key::Escape);  // it skips the video; it does not also open the pause menu
+        in.ConsumeButtonDown("Escape");  // it skips the video; it does not also open the pause menu
     }
     return pressed;
 }

@@ -237,6 +237,18 @@ std::string FindDataDir(const AppOptions& o) {
     return ".";
 }
 
+// The content's bindings (input/actions.json); the built-in ones if it has none or they are
+// broken, so the game stays playable.
+static ActionMap LoadActionMap(const std::string& contentDir) {
+    fs::path file = fs::path(contentDir) / "input" / "actions.json";
+    ActionMap map;
+    std::string error;
+    if (ActionMap::Load(file, map, error)) return map;
+    if (FileReadable(file)) Log::Error(error + "; playing with the built-in bindings");
+    else Log::Warning(file.string() + " is missing; playing with the built-in bindings");
+    return ActionMap::Defaults();
+}
+
 int RunApp(const AppOptions& options, const char* argv0) {
     // The game's log goes through SDL's: stderr on the desktop, logcat on Android.
     Log::SetSink([](LogLevel level, std::string_view text) {
@@ -314,6 +326,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
     }
     world.SetAudio(backend->Audio());
     playerOptions.AttachAudio(backend->Audio());
+    playerOptions.AttachInput(&world.GetInput(), LoadActionMap(contentDir));
     auto systems = MakeSystems(world);
     systems.push_back(std::make_unique<AdsSystem>(world, backend->MakeAdsService(ReadAdsGameId(contentDir))));
     for (auto& s : systems) world.AddSystem(s.get());

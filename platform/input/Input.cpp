@@ -6,7 +6,10 @@
 namespace draug {
 namespace {
 const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "J", "K", "Space", "LeftShift",
-                           "Escape", "Enter", "F3", "F11"};
+                           "Escape", "Enter", "F3", "F11", "B", "C", "E", "F", "G", "H", "I", "L", "M", "N",
+                           "O", "P", "Q", "R", "T", "U", "V", "X", "Y", "Z", "0", "1", "2", "3", "4", "5",
+                           "6", "7", "8", "9", "RightShift", "LeftCtrl", "RightCtrl", "Tab", "Backspace"};
+static_assert(sizeof kKeyNames / sizeof *kKeyNames == static_cast<size_t>(Key::Count));
 }
 
 const char* KeyName(Key k) { return kKeyNames[static_cast<int>(k)]; }
@@ -20,16 +23,28 @@ bool KeyFromName(const std::string& name, Key& out) {
     return false;
 }
 
-std::vector<std::string> Input::ButtonsOfKey(Key k) {
-    switch (k) {
-        case Key::Space:
-        case Key::W:
-        case Key::Up: return {"Jump"};
-        case Key::LeftShift: return {"Fire3"};
-        case Key::Escape: return {"Escape"};
-        case Key::Enter: return {"Submit"};
-        default: return {};
-    }
+void Input::SetActions(ActionMap actions) {
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+        if (keys_[i].held) KeyEvent(static_cast<Key>(i), false);
+    for (auto& [name, s] : buttons_)
+        if (s.held) {
+            s.held = false;
+            s.holders = 0;
+            s.upFrame = frame_;
+        }
+    actions_ = std::move(actions);
+}
+
+void Input::PadEvent(PadButton button, bool down) {
+    for (const auto& b : actions_.ButtonsOfPad(button)) PadButtonEvent(b, down);
+}
+
+void Input::ConsumeButtonDown(const std::string& name) {
+    auto it = buttons_.find(name);
+    if (it != buttons_.end() && it->second.downFrame == frame_) it->second.downFrame = 0;
+    if (const Action* a = actions_.Find(name))
+        for (Key k : a->keys)
+            if (keys_[static_cast<int>(k)].downFrame == frame_) keys_[static_cast<int>(k)].downFrame = 0;
 }
 
 void Input::BeginFrame() {
@@ -142,15 +157,16 @@ const ButtonState* Input::Find(const std::unordered_map<std::string, ButtonState
 }
 
 float Input::GetAxisRaw(const std::string& axis) const {
-    auto held = [&](Key k) { return keys_[static_cast<int>(k)].held; };
+    auto anyHeld = [&](const std::vector<Key>& ks) {
+        for (Key k : ks)
+            if (keys_[static_cast<int>(k)].held) return true;
+        return false;
+    };
     float v = 0;
-    if (axis == "Horizontal") {
-        v = (held(Key::Right) || held(Key::D) ? 1.0f : 0.0f) - (held(Key::Left) || held(Key::A) ? 1.0f : 0.0f);
-        if (v == 0 && std::fabs(padX_) > 0.5f) v = padX_ > 0 ? 1.0f : -1.0f;
-    } else if (axis == "Vertical") {
-        v = (held(Key::Up) || held(Key::W) ? 1.0f : 0.0f) - (held(Key::Down) || held(Key::S) ? 1.0f : 0.0f);
-        if (v == 0 && std::fabs(padY_) > 0.5f) v = padY_ > 0 ? 1.0f : -1.0f;
-    }
+    if (const Action* a = actions_.Find(axis); a && a->axis)
+        v = (anyHeld(a->keys) ? 1.0f : 0.0f) - (anyHeld(a->negativeKeys) ? 1.0f : 0.0f);
+    float pad = axis == "Horizontal" ? padX_ : axis == "Vertical" ? padY_ : 0.0f;
+    if (v == 0 && std::fabs(pad) > 0.5f) v = pad > 0 ? 1.0f : -1.0f;
     return v;
 }
 

@@ -14,11 +14,17 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "input/ActionMap.h"
 
 namespace draug {
 
+// Keys the game knows. New keys go at the end: a key's number is what the options store keeps
+// for a key the player bound.
 enum class Key {
-    Left, Right, Up, Down, A, D, W, S, J, K, Space, LeftShift, Escape, Enter, F3, F11, Count
+    Left, Right, Up, Down, A, D, W, S, J, K, Space, LeftShift, Escape, Enter, F3, F11,
+    B, C, E, F, G, H, I, L, M, N, O, P, Q, R, T, U, V, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    RightShift, LeftCtrl, RightCtrl, Tab, Backspace, Count
 };
 const char* KeyName(Key k);
 bool KeyFromName(const std::string& name, Key& out);
@@ -98,8 +104,18 @@ public:
     std::vector<Vec2>& PendingTaps() { return taps_; }
     std::vector<std::string>& PendingUiPresses() { return uiPresses_; }
 
+    // The bindings: which keys and pad buttons feed which named buttons and axes. Starts as
+    // ActionMap::Defaults(); the game sets the content's map with the player's changes.
+    const ActionMap& Actions() const { return actions_; }
+    // Replaces the bindings. Buttons held now are let go first, so nothing stays pressed
+    // under a key that no longer feeds it.
+    void SetActions(ActionMap actions);
+    // A gamepad button, through the bindings (PadButtonEvent is for names already mapped).
+    void PadEvent(PadButton button, bool down);
     // Names of the keyboard-side buttons a key feeds ("Jump" for space, W and up).
-    static std::vector<std::string> ButtonsOfKey(Key k);
+    std::vector<std::string> ButtonsOfKey(Key k) const { return actions_.ButtonsOfKey(k); }
+    // Takes this frame's press of a named button, as ConsumeKeyDown does for a key.
+    void ConsumeButtonDown(const std::string& name);
 
 private:
     static bool Down(const ButtonState& s, uint64_t frame) { return s.downFrame == frame && frame != 0; }
@@ -108,6 +124,7 @@ private:
     const ButtonState* Find(const std::unordered_map<std::string, ButtonState>& m, const std::string& n) const;
 
     uint64_t frame_ = 1;
+    ActionMap actions_ = ActionMap::Defaults();
     ButtonState keys_[static_cast<int>(Key::Count)];
     std::unordered_map<std::string, ButtonState> buttons_;
     std::unordered_map<std::string, ButtonState> virtualButtons_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/InputScript.h"
 #include "input/Input.h"
@@ -30,18 +31,36 @@ bool KeyOfScancode(SDL_Scancode sc, Key& out) {
         case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
         case SDL_SCANCODE_F3: out = Key::F3; return true;
         case SDL_SCANCODE_F11: out = Key::F11; return true;
-        default: return false;
+        case SDL_SCANCODE_RSHIFT: out = Key::RightShift; return true;
+        case SDL_SCANCODE_LCTRL: out = Key::LeftCtrl; return true;
+        case SDL_SCANCODE_RCTRL: out = Key::RightCtrl; return true;
+        case SDL_SCANCODE_TAB: out = Key::Tab; return true;
+        case SDL_SCANCODE_BACKSPACE: out = Key::Backspace; return true;
+        default: break;
     }
+    // The other letters and the digits, by name ("B", "0"): the same names the bindings use.
+    if ((sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) || (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0)) {
+        std::string name = sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z ? std::string(1, static_cast<char>('A' + (sc - SDL_SCANCODE_A)))
+                                                                        : std::string(1, sc == SDL_SCANCODE_0 ? '0' : static_cast<char>('1' + (sc - SDL_SCANCODE_1)));
+        return KeyFromName(name, out);
+    }
+    return false;
 }
 
-// The name a controller button feeds, or null; Start is the Escape key instead.
-const char* PadButtonName(int button) {
+// The controller button by its place, as the bindings name it.
+bool PadOfSdl(int button, draug::PadButton& out) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "Jump";
-        case SDL_CONTROLLER_BUTTON_B: return "Fire3";
-        case SDL_CONTROLLER_BUTTON_X: return "Attack";
-        case SDL_CONTROLLER_BUTTON_Y: return "Submit";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A: out = draug::PadButton::A; return true;
+        case SDL_CONTROLLER_BUTTON_B: out = draug::PadButton::B; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = draug::PadButton::X; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = draug::PadButton::Y; return true;
+        case SDL_CONTROLLER_BUTTON_BACK: out = draug::PadButton::Back; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = draug::PadButton::Start; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = draug::PadButton::LeftShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = draug::PadButton::RightShoulder; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: out = draug::PadButton::LeftStick; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: out = draug::PadButton::RightStick; return true;
+        default: return false;
     }
 }
 
@@ -106,13 +125,12 @@ void SdlInputTranslator::PadButton(Pad& pad, int button, bool down, Input& in, I
         UpdateAxis(in, rec);
         return;
     }
-    if (button == SDL_CONTROLLER_BUTTON_START) {
-        SendKey(Key::Escape, down, in, rec);
-        return;
-    }
-    if (const char* name = PadButtonName(button)) {
+    draug::PadButton place;
+    if (!PadOfSdl(button, place)) return;
+    // Recorded by the names it fed, so a replay does not depend on the bindings of the day.
+    for (const std::string& name : in.Actions().ButtonsOfPad(place)) {
         in.PadButtonEvent(name, down);
-        if (rec) rec->Event(std::string("pad ") + name + (down ? " down" : " up"));
+        if (rec) rec->Event("pad " + name + (down ? " down" : " up"));
     }
 }
 

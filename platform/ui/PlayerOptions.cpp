@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/Audio.h"
+#include "input/Input.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -95,6 +96,40 @@ bool PlayerOptions::Save() {
     if (!store_.SetMany(changed)) return false;
     unsaved_.clear();
     return true;
+}
+
+void PlayerOptions::AttachInput(Input* input, ActionMap defaults) {
+    input_ = input;
+    defaultBindings_ = std::move(defaults);
+    bindings_ = defaultBindings_;
+    bindings_.ApplyOverrides(store_);
+    if (input_) input_->SetActions(bindings_);
+}
+
+bool PlayerOptions::BindKey(const std::string& action, Key key) {
+    if (!bindings_.BindKey(action, key)) {
+        Log::Error("no button action named '" + action + "' to bind a key to");
+        return false;
+    }
+    return SaveBindings();
+}
+
+bool PlayerOptions::BindPad(const std::string& action, PadButton pad) {
+    if (!bindings_.BindPad(action, pad)) {
+        Log::Error("no button action named '" + action + "' to bind a pad button to");
+        return false;
+    }
+    return SaveBindings();
+}
+
+bool PlayerOptions::ResetBindings() {
+    bindings_ = defaultBindings_;
+    return SaveBindings();
+}
+
+bool PlayerOptions::SaveBindings() {
+    if (input_) input_->SetActions(bindings_);
+    return store_.SetMany(bindings_.Overrides(defaultBindings_));
 }
 
 void PlayerOptions::AttachAudio(AudioDevice* device) {

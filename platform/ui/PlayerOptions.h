@@ -17,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "input/ActionMap.h"
 #include "store/SettingsStore.h"
 
 namespace draug {
 
 class AudioDevice;
+class Input;
 
 class PlayerOptions {
 public:
@@ -64,15 +66,31 @@ public:
     // reads Fullscreen() when it opens the window.
     void SetFullscreenHandler(std::function<void(bool)> handler) { fullscreen_ = std::move(handler); }
 
+    // ---- Bindings of the player's actions (input/ActionMap.h), kept in the same file.
+    // Lays the player's changes over `defaults` (the content's map), hands the result to
+    // `input` (may be null) and keeps handing it every change.
+    void AttachInput(Input* input, ActionMap defaults);
+    const ActionMap& Bindings() const { return bindings_; }
+    const ActionMap& DefaultBindings() const { return defaultBindings_; }
+    // Bind a button action to one key or pad button, apply it and write the file. False for
+    // an unknown action or a failed write (the binding is kept and applied anyway).
+    bool BindKey(const std::string& action, Key key);
+    bool BindPad(const std::string& action, PadButton pad);
+    bool ResetBindings();  // back to the defaults, written at once
+
     const std::filesystem::path& File() const { return store_.File(); }
 
 private:
     void Apply(const std::string& name);
+    bool SaveBindings();
 
     SettingsStore store_;
     std::map<std::string, int32_t> values_;
     std::set<std::string> unsaved_;
     AudioDevice* audio_ = nullptr;
+    Input* input_ = nullptr;
+    ActionMap defaultBindings_ = ActionMap::Defaults();
+    ActionMap bindings_ = ActionMap::Defaults();
     std::function<void(bool)> fullscreen_;
     PlayerOptions* previous_ = nullptr;
 };

@@ -59,7 +59,7 @@ TEST(UiContent, BadKeysFailTheLoadNamingTheField) {
         {R"({"type": "slider", "option": "MusicVolume", "max": 10})", "ui field 'max'"},
         {R"({"type": "vbutton"})", "ui field 'button'"},
         {R"({"type": "button", "text": "A"})", "ui field 'onClick': a button needs one"},
-        {R"({"type": "button", "key": "Q", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'key': no key named 'Q'"},
+        {R"({"type": "button", "key": "Hyper", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'key': no key named 'Hyper'"},
         {R"({"type": "button", "pad": "Start", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'pad': no pad button named 'Start'"},
         {R"({"type": "button", "clickOn": "hover", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'clickOn'"},
     };

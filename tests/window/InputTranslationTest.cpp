@@ -229,11 +229,12 @@ TEST_F(SdlWindowFixture, EveryMappedInputFeedsItsName) {
         Push(KeyEv(c.sc, false));
         Pump();
     }
-    // Start is the Escape key (the pause menu).
+    // Start feeds the pause button "Escape" (the pause menu), not the key itself: the
+    // player may bind another key to pause.
     in.BeginFrame();
     Push(PadEv(1, SDL_CONTROLLER_BUTTON_START, true));
     Pump();
-    EXPECT_TRUE(in.GetKeyDown(Key::Escape));
+    EXPECT_FALSE(in.GetKeyDown(Key::Escape));
     EXPECT_TRUE(in.GetButtonDown("Escape"));
 }
 
