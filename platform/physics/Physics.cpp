@@ -42,6 +42,47 @@ Vec2 BodyLocal(const Entity& host, Vec2 world, const b2Body* body, bool fixedRot
     return {std::cos(a) * dx - std::sin(a) * dy, std::sin(a) * dx + std::cos(a) * dy};
 }
 
+// The collider's shape at `scale`, centred at `off` and turned by `angle` in the frame it is
+// built in; poly or circle holds it.
+b2Shape* MakeShape(const Collider& c, Vec2 scale, b2Vec2 off, float angle, b2PolygonShape& poly, b2CircleShape& circle) {
+    float hw = std::max(0.005f, c.size.x * scale.x * 0.5f), hh = std::max(0.005f, c.size.y * scale.y * 0.5f);
+    if (c.shape == ShapeKind::Box) {
+        poly.SetAsBox(hw, hh, off, angle);
+        return &poly;
+    }
+    if (c.shape == ShapeKind::Circle) {
+        circle.m_radius = std::max(0.005f, c.radius * std::max(scale.x, scale.y));
+        circle.m_p = off;
+        return &circle;
+    }
+    // A capsule as a rounded box: a polygon with its corners cut, close enough for feet.
+    float r = std::min(hw, hh);
+    b2Vec2 v[8];
+    float ix = hw - r * 0.3f, iy = hh - r * 0.3f;
+    v[0].Set(-ix, -hh);
+    v[1].Set(ix, -hh);
+    v[2].Set(hw, -iy);
+    v[3].Set(hw, iy);
+    v[4].Set(ix, hh);
+    v[5].Set(-ix, hh);
+    v[6].Set(-hw, iy);
+    v[7].Set(-hw, -iy);
+    float ca = std::cos(angle), sa = std::sin(angle);
+    for (auto& p : v) p = b2Vec2(ca * p.x - sa * p.y + off.x, sa * p.x + ca * p.y + off.y);
+    poly.Set(v, 8);
+    return &poly;
+}
+
+bool BySerial(const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); }
+
+void Erase(std::vector<Collider*>& v, const Collider* c) { v.erase(std::remove(v.begin(), v.end(), c), v.end()); }
+
+// Calls fn(layer) for every layer of the mask.
+template <class Fn>
+void ForEachLayer(unsigned mask, Fn&& fn) {
+    for (; mask; mask &= mask - 1) fn(__builtin_ctz(mask));
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ Box2D callbacks
@@ -171,22 +212,45 @@ void Collider::OnDeactivated() {
     GetWorld().Physics().Untrack(this);
 }
 
-void Collider::Unbuild() {
+void Collider::Unbuild(bool keepZonePairs) {
+    PhysicsWorld& pw = GetWorld().Physics();
+    if (!keepZonePairs) pw.DropZonePairs(this);
     if (fixture_) {
+        pw.List(this, false);
         b2Body* body = fixture_->GetBody();
         b2Fixture* f = fixture_;
         fixture_ = nullptr;
         body->DestroyFixture(f);  // Box2D reports EndContact for every touching pair
     }
+    if (zoneBuilt_) {
+        pw.List(this, false);
+        Erase(pw.zones_, this);
+        zoneBuilt_ = false;
+    }
     if (ownBody_) {
-        GetWorld().Physics().DestroyRawBody(ownBody_);
+        pw.DestroyRawBody(ownBody_);
         ownBody_ = nullptr;
     }
     host_ = nullptr;
     dirty_ = true;
 }
 
-bool Collider::ContainsPoint(Vec2 p) const { return fixture_ && fixture_->TestPoint(ToB2(p)); }
+const b2Shape& Collider::ZoneShape() const {
+    if (shape == ShapeKind::Circle) return zoneCircle_;
+    return zonePoly_;
+}
+
+b2Transform Collider::ZonePlace() const {
+    const Entity& e = GetEntity();
+    b2Transform at;
+    at.Set(ToB2(e.TransformPoint(offset)), AngleOf(e));
+    return at;
+}
+
+bool Collider::ContainsPoint(Vec2 p) const {
+    if (zoneBuilt_) return ZoneShape().TestPoint(ZonePlace(), ToB2(p));
+    return fixture_ && fixture_->TestPoint(ToB2(p));
+}
 
 // ------------------------------------------------------------------ PhysicsWorld
 
@@ -195,6 +259,11 @@ PhysicsWorld::PhysicsWorld(World& owner) : owner_(owner), world_(std::make_uniqu
     filter_ = std::make_unique<Filter>(*this);
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(filter_.get());
+    // No sweeps for impacts between steps: Box2D's costs its contacts times the impacts found,
+    // which a crowd pressing against the ground and the walls makes grow with the square of
+    // the crowd. The game's bodies are slow for their size and its ground and walls thick, so
+    // nothing passes through them in one step.
+    world_->SetContinuousPhysics(false);
     std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
 }
 
@@ -275,107 +344,150 @@ b2Body* PhysicsWorld::CreateRawBody(BodyType type, Entity& e) {
 void PhysicsWorld::DestroyRawBody(b2Body* b) { world_->DestroyBody(b); }
 
 void PhysicsWorld::Build(Collider* c) {
+    if (c->trigger) {
+        BuildZone(c);
+        return;
+    }
     Entity& e = c->GetEntity();
     c->dirty_ = false;
     if (!c->enabled_ || !e.ActiveInHierarchy()) return;
     Body* host = HostBody(e);
     b2Body* body = nullptr;
-    Entity* hostEntity = host ? &host->GetEntity() : &e;
     Vec3 ws = e.WorldScale();
     Vec2 scale{std::fabs(ws.x), std::fabs(ws.y)};
     // The collider's offset and centre in the space of the body it joins.
     Vec2 centreWorld = e.TransformPoint(c->offset);
     float angle = 0;
-    if (host && host->body_ && (&host->GetEntity() == &e || !c->trigger)) {
+    if (host && host->body_) {
         body = host->body_;
         c->builtOffset_ = BodyLocal(host->GetEntity(), centreWorld, host->body_, host->fixedRotation_);
         angle = AngleOf(e) - AngleOf(host->GetEntity());
     } else {
-        // A zone on a child of a moving body follows its entity; anything else without a
-        // body of its own is static.
-        bool follows = host != nullptr;
-        c->follower_ = follows;
-        c->ownBody_ = CreateRawBody(follows ? BodyType::Dynamic : BodyType::Static, e);
-        c->ownBody_->SetGravityScale(0);
-        c->ownBody_->SetFixedRotation(true);
+        // Without a body above it a collider is static, on a body of its own.
+        c->ownBody_ = CreateRawBody(BodyType::Static, e);
         c->ownBody_->SetTransform(ToB2(centreWorld), AngleOf(e));
         body = c->ownBody_;
         c->builtOffset_ = {0, 0};
-        hostEntity = host ? &host->GetEntity() : &e;
     }
-    c->host_ = hostEntity;
+    c->host_ = host ? &host->GetEntity() : &e;
     c->builtScale_ = scale;
     c->builtAngle_ = angle;
     c->syncedVersion_ = e.transformVersion;
 
     b2PolygonShape poly;
     b2CircleShape circle;
-    b2Shape* shape = nullptr;
-    b2Vec2 off = ToB2(c->builtOffset_);
-    float hw = std::max(0.005f, c->size.x * scale.x * 0.5f), hh = std::max(0.005f, c->size.y * scale.y * 0.5f);
-    if (c->shape == ShapeKind::Box) {
-        poly.SetAsBox(hw, hh, off, angle);
-        shape = &poly;
-    } else if (c->shape == ShapeKind::Circle) {
-        circle.m_radius = std::max(0.005f, c->radius * std::max(scale.x, scale.y));
-        circle.m_p = off;
-        shape = &circle;
-    } else {
-        // A capsule as a rounded box: a polygon with its corners cut, close enough for feet.
-        float r = std::min(hw, hh);
-        b2Vec2 v[8];
-        float ix = hw - r * 0.3f, iy = hh - r * 0.3f;
-        v[0].Set(-ix, -hh);
-        v[1].Set(ix, -hh);
-        v[2].Set(hw, -iy);
-        v[3].Set(hw, iy);
-        v[4].Set(ix, hh);
-        v[5].Set(-ix, hh);
-        v[6].Set(-hw, iy);
-        v[7].Set(-hw, -iy);
-        float ca = std::cos(angle), sa = std::sin(angle);
-        for (auto& p : v) p = b2Vec2(ca * p.x - sa * p.y + off.x, sa * p.x + ca * p.y + off.y);
-        poly.Set(v, 8);
-        shape = &poly;
-    }
     b2FixtureDef fd;
-    fd.shape = shape;
-    fd.isSensor = c->trigger;
+    fd.shape = MakeShape(*c, scale, ToB2(c->builtOffset_), angle, poly, circle);
     fd.friction = c->friction;
     fd.restitution = c->bounciness;
     fd.density = host && host->body_ == body ? host->density_ : 1.0f;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = body->CreateFixture(&fd);
-    // Box2D looks at a pair only while one of its bodies is awake: a zone switched on over a
-    // body at rest would never see it enter. Wake what lies under the new zone.
-    if (c->trigger) WakeBodiesUnder(c->fixture_);
+    c->builtLayer_ = e.Layer();
+    List(c, true);
 }
 
-void PhysicsWorld::WakeBodiesUnder(b2Fixture* zone) {
-    struct Waker : b2QueryCallback {
-        b2Body* own = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            b2Body* b = f->GetBody();
-            if (b != own && b->GetType() != b2_staticBody) b->SetAwake(true);
-            return true;
+void PhysicsWorld::BuildZone(Collider* c) {
+    Entity& e = c->GetEntity();
+    c->dirty_ = false;
+    if (!c->enabled_ || !e.ActiveInHierarchy()) return;
+    Body* host = HostBody(e);
+    c->host_ = host ? &host->GetEntity() : &e;
+    c->zoneMoves_ = host && host->type_ != BodyType::Static;
+    Vec3 ws = e.WorldScale();
+    c->builtScale_ = {std::fabs(ws.x), std::fabs(ws.y)};
+    MakeShape(*c, c->builtScale_, {0, 0}, 0, c->zonePoly_, c->zoneCircle_);
+    if (!c->zoneBuilt_) {
+        c->zoneBuilt_ = true;
+        zones_.insert(std::upper_bound(zones_.begin(), zones_.end(), c, BySerial), c);
+        c->builtLayer_ = e.Layer();
+        List(c, true);
+    } else if (c->builtLayer_ != e.Layer()) {
+        List(c, false);
+        c->builtLayer_ = e.Layer();
+        List(c, true);
+    }
+    c->zoneAt_ = c->ZonePlace();
+    c->ZoneShape().ComputeAABB(&c->zoneBox_, c->zoneAt_, 0);
+}
+
+void PhysicsWorld::List(Collider* c, bool add) {
+    auto& list = (c->trigger ? zonesByLayer_ : solidsByLayer_)[c->builtLayer_];
+    if (add) list.push_back(c);
+    else Erase(list, c);
+}
+
+void PhysicsWorld::DropZonePairs(Collider* c) {
+    for (Collider* zone : c->holders_) {
+        Erase(zone->inside_, c);
+        RecordPair(zone, c, false, true);
+    }
+    c->holders_.clear();
+    for (Collider* other : c->inside_) {
+        Erase(other->holders_, c);
+        RecordPair(c, other, false, true);
+    }
+    c->inside_.clear();
+}
+
+void PhysicsWorld::UpdateZones() {
+    for (Collider* z : zones_) {
+        z->zoneAt_ = z->ZonePlace();
+        z->ZoneShape().ComputeAABB(&z->zoneBox_, z->zoneAt_, 0);
+    }
+    auto meets = [this](const Collider* z, const Collider* c, bool cMoves) {
+        if (z->host_ && z->host_ == c->host_) return false;  // parts of one body
+        if (!z->zoneMoves_ && !cMoves) return false;          // neither ever moves
+        return ignoredPairs_.empty() || !ignoredPairs_.count(std::minmax<const Collider*>(z, c));
+    };
+    for (Collider* z : zones_) {
+        found_.clear();
+        const b2Shape& shape = z->ZoneShape();
+        ForEachLayer(matrix_[z->builtLayer_], [&](int layer) {
+            for (Collider* c : solidsByLayer_[layer]) {
+                b2Fixture* f = c->fixture_;
+                if (!b2TestOverlap(z->zoneBox_, f->GetAABB(0))) continue;
+                if (!meets(z, c, f->GetBody()->GetType() != b2_staticBody)) continue;
+                if (b2TestOverlap(&shape, 0, f->GetShape(), 0, z->zoneAt_, f->GetBody()->GetTransform())) found_.push_back(c);
+            }
+            // A pair of zones is looked at by the older one.
+            for (Collider* c : zonesByLayer_[layer]) {
+                if (c->Serial() <= z->Serial() || !b2TestOverlap(z->zoneBox_, c->zoneBox_) || !meets(z, c, c->zoneMoves_)) continue;
+                if (b2TestOverlap(&shape, 0, &c->ZoneShape(), 0, z->zoneAt_, c->zoneAt_)) found_.push_back(c);
+            }
+        });
+        std::sort(found_.begin(), found_.end(), BySerial);
+        // What is found and was not inside enters; what was inside and is not found leaves.
+        auto& was = z->inside_;
+        size_t i = 0, j = 0;
+        while (i < found_.size() || j < was.size()) {
+            if (j == was.size() || (i < found_.size() && BySerial(found_[i], was[j]))) {
+                found_[i]->holders_.push_back(z);
+                RecordPair(z, found_[i++], true, true);
+            } else if (i == found_.size() || BySerial(was[j], found_[i])) {
+                Erase(was[j]->holders_, z);
+                RecordPair(z, was[j++], false, true);
+            } else {
+                ++i, ++j;
+            }
         }
-    } waker;
-    waker.own = zone->GetBody();
-    for (int i = 0; i < zone->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&waker, zone->GetAABB(i));
+        was.assign(found_.begin(), found_.end());
+    }
 }
 
 void PhysicsWorld::BuildPending() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
-        if (!c->enabled_) continue;
+        if (!c->enabled_ || !c->dirty_) continue;
         Entity& e = c->GetEntity();
-        if (!c->dirty_ && c->fixture_) {
+        if (c->trigger) {
+            BuildZone(c);
             continue;
         }
-        if (c->fixture_ || c->ownBody_) {
+        if (c->fixture_) {
             // Rebuild only when the geometry really changed; a layer change only refilters.
             Body* host = HostBody(e);
-            bool sameHost = (c->ownBody_ != nullptr) == !(host && host->body_ && (&host->GetEntity() == &e || !c->trigger));
+            bool sameHost = (c->ownBody_ != nullptr) == !(host && host->body_);
             Vec3 ws = e.WorldScale();
             Vec2 scale{std::fabs(ws.x), std::fabs(ws.y)};
             bool same = sameHost && scale == c->builtScale_;
@@ -385,11 +497,16 @@ void PhysicsWorld::BuildPending() {
             }
             if (same) {
                 c->dirty_ = false;
+                if (c->builtLayer_ != e.Layer()) {
+                    List(c, false);
+                    c->builtLayer_ = e.Layer();
+                    List(c, true);
+                }
                 c->fixture_->Refilter();
                 c->fixture_->GetBody()->SetAwake(true);
                 continue;
             }
-            c->Unbuild();
+            c->Unbuild(e.ActiveInHierarchy());  // the zones it is in look again after the step
         }
         Build(c);
     }
@@ -410,18 +527,12 @@ void PhysicsWorld::Step(float dt) {
             b->syncedVersion_ = e.transformVersion;
         }
     }
-    // Zones and static colliders of their own follow their entities.
+    // Static colliders of their own follow their entities when a script moves them.
     for (Collider* c : colliders_) {
         if (!c->ownBody_) continue;
         Entity& e = c->GetEntity();
-        if (c->follower_ || c->syncedVersion_ != e.transformVersion) {
-            Vec2 target = e.TransformPoint(c->offset);
-            b2Vec2 cur = c->ownBody_->GetPosition();
-            if (cur.x != target.x || cur.y != target.y || c->syncedVersion_ != e.transformVersion) {
-                c->ownBody_->SetTransform(ToB2(target), AngleOf(e));
-                c->ownBody_->SetAwake(true);
-            }
-            c->ownBody_->SetLinearVelocity({0, 0});
+        if (c->syncedVersion_ != e.transformVersion) {
+            c->ownBody_->SetTransform(ToB2(e.TransformPoint(c->offset)), AngleOf(e));
             c->syncedVersion_ = e.transformVersion;
         }
     }
@@ -438,17 +549,21 @@ void PhysicsWorld::Step(float dt) {
         }
         b->syncedVersion_ = e.transformVersion;
     }
+    UpdateZones();
 }
 
 void PhysicsWorld::RecordContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
     Collider* a = ColliderOf(fa);
     Collider* b = ColliderOf(fb);
-    if (!a || !b) return;
+    if (a && b) RecordPair(a, b, begin, fa->IsSensor() || fb->IsSensor());
+}
+
+void PhysicsWorld::RecordPair(Collider* a, Collider* b, bool begin, bool sensor) {
     PendingEvent ev;
     ev.a = a;
     ev.b = b;
     ev.begin = begin;
-    ev.sensor = fa->IsSensor() || fb->IsSensor();
+    ev.sensor = sensor;
     ev.tagA = a->GetEntity().Tag();
     ev.nameA = a->GetEntity().Name();
     ev.tagB = b->GetEntity().Tag();
@@ -544,6 +659,10 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
             hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
         if (hit) out.push_back(c);
     }
+    ForEachLayer(mask.bits, [&](int layer) {
+        for (Collider* z : zonesByLayer_[layer])
+            if (z->enabled_ && b2TestOverlap(&circle, 0, &z->ZoneShape(), 0, at, z->ZonePlace())) out.push_back(z);
+    });
     SortByCreation(out);
     return out;
 }
@@ -555,6 +674,10 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
         Collider* c = ColliderOf(f);
         if (c && c->enabled_ && mask.Has(c->GetEntity().Layer()) && f->TestPoint(ToB2(point))) out.push_back(c);
     }
+    ForEachLayer(mask.bits, [&](int layer) {
+        for (Collider* z : zonesByLayer_[layer])
+            if (z->enabled_ && z->ContainsPoint(point)) out.push_back(z);
+    });
     SortByCreation(out);
     return out;
 }

@@ -2,10 +2,20 @@
 // 2D physics over Box2D 2.4. One world unit is one metre, y up, gravity -9.81.
 //
 // An entity's colliders belong to the nearest Body at or above it. Solid colliders are added
-// to that body as fixtures (they move with it and never collide with each other). A trigger
-// zone on a child entity gets a light body of its own that follows the entity every step, so
-// zones on moving characters see everything a zone should. Colliders with no Body above them
-// are static.
+// to that body as fixtures (they move with it and never collide with each other). Colliders
+// with no Body above them are static. There is no continuous collision between the steps:
+// a body must not cross more than the thickness of a wall or the ground in one step (at the
+// 0.02 s step, 50 units a second against a 1 unit wall).
+//
+// Trigger zones are the engine's own and not Box2D's: after every step each zone is tested
+// against the colliders of the layers its layer meets, and only those (the collision matrix
+// is the filter), so a crowd of zones that meet only the player costs as many tests as there
+// are zones, not the square of the count. A zone sits where its entity is (on a character it
+// moves with the character's body, turns and mirrors with it) and sees every collider of a
+// layer it meets, awake or at rest, except that two things that never move (no body or a
+// static body on both sides) never meet, and parts of one body never meet each other. A zone
+// whose shape changes, or a solid collider rebuilt for a new shape, keeps the pairs that
+// still overlap: no exit, no second entry.
 //
 // Zone and contact events are recorded while Box2D steps and handed to the scripts after the
 // step, each handle checked again. What a zone reports when things are switched off:
@@ -88,7 +98,7 @@ public:
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool e);
     bool IsTrigger() const { return trigger; }
-    bool IsBuilt() const { return fixture_ != nullptr; }
+    bool IsBuilt() const { return fixture_ != nullptr || zoneBuilt_; }
     // Whether a world point lies inside this collider.
     bool ContainsPoint(Vec2 world) const;
 
@@ -100,18 +110,34 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Body;
-    void Unbuild();
+    // keepZonePairs: rebuilt for a new shape, the zones it is in look again after the step
+    // instead of hearing an exit now.
+    void Unbuild(bool keepZonePairs = false);
+    const b2Shape& ZoneShape() const;
+    b2Transform ZonePlace() const;  // where its entity is now
     bool enabled_ = true;
     bool registered_ = false;
     bool dirty_ = true;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // a static or follower body that only this collider uses
-    bool follower_ = false;
+    b2Body* ownBody_ = nullptr;  // the static body of a solid collider with no Body above it
     Entity* host_ = nullptr;
     Vec2 builtOffset_{};
     Vec2 builtScale_{};
     float builtAngle_ = 0;
+    int builtLayer_ = 0;  // the layer list it is in
     uint32_t syncedVersion_ = ~0u;
+    // A zone: its shape around its entity's point, where it was placed for the last test,
+    // and whether it rides on a body that moves.
+    bool zoneBuilt_ = false;
+    bool zoneMoves_ = false;
+    b2PolygonShape zonePoly_;
+    b2CircleShape zoneCircle_;
+    b2Transform zoneAt_;
+    b2AABB zoneBox_;
+    // The pairs: a zone's inside_ holds, by serial, the colliders it overlaps (solid ones, and
+    // zones made after it); each of those has the zone in its holders_.
+    std::vector<Collider*> inside_;
+    std::vector<Collider*> holders_;
 };
 
 class PhysicsWorld {
@@ -140,6 +166,11 @@ public:
 
     b2World& Raw() { return *world_; }
     size_t BodyCount() const { return world_->GetBodyCount(); }
+    // Every built zone's shape where it was last placed (the debug overlay draws them).
+    template <class Fn>
+    void ForEachZone(Fn&& fn) const {
+        for (const Collider* z : zones_) fn(z->ZoneShape(), z->zoneAt_);
+    }
 
     // Internal.
     void Track(Collider* c);
@@ -153,7 +184,11 @@ public:
 
 private:
     void Build(Collider* c);
-    void WakeBodiesUnder(b2Fixture* zone);
+    void BuildZone(Collider* c);  // its shape and place; the pairs it holds stay
+    void UpdateZones();           // after a step: the pairs that begin and end
+    void DropZonePairs(Collider* c);  // c goes: every pair it is in ends now
+    void List(Collider* c, bool add);  // in or out of its layer's list
+    void RecordPair(Collider* a, Collider* b, bool begin, bool sensor);
     void RefilterAll();
 
     struct PendingEvent {
@@ -172,9 +207,14 @@ private:
     unsigned matrix_[32];
     std::set<std::pair<const Collider*, const Collider*>> ignoredPairs_;
     std::vector<Collider*> colliders_;  // tracked, in creation order
+    std::vector<Collider*> solidsByLayer_[32];  // built fixtures
+    std::vector<Collider*> zonesByLayer_[32];  // built zones
+    std::vector<Collider*> zones_;  // built zones, in creation order
+    std::vector<Collider*> found_;  // scratch of UpdateZones
     std::vector<Body*> bodies_;
     std::vector<PendingEvent> events_;
     bool dispatching_ = false;
+    friend class Collider;
 };
 
 }  // namespace draug

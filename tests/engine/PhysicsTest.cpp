@@ -163,6 +163,54 @@ TEST_F(ZoneFixture, ZoneOnChildOfAMovingBodyFollowsIt) {
     EXPECT_NE(std::find(j.begin(), j.end(), "zone:exit Sensor"), j.end());
 }
 
+// A character turning round mirrors the zones on its children: what stays inside stays in
+// (no exit, no second entry), what the turn leaves behind exits, what it reaches enters. The
+// same holds for a solid collider off the centre of a body that turns inside a zone.
+TEST(Physics, TurningKeepsWhatStaysInsideAZone) {
+    struct Case {
+        float thingX;
+        bool thingTurns;  // the thing, a body with an off-centre collider, turns instead
+        bool destroyAfterTurn;
+        std::vector<std::string> afterTurn;
+    };
+    const Case cases[] = {
+        {0.0f, false, false, {}},                     // on the axis: inside both ways
+        {1.5f, false, false, {"zone:exit Thing"}},    // in front only
+        {-1.5f, false, false, {"zone:enter Thing"}},  // behind only
+        {0.0f, false, true, {"zone:exit Thing"}},     // inside, and gone right after the turn
+        {0.5f, true, false, {}},                      // its collider moves but stays inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("thing at " + std::to_string(c.thingX) + (c.thingTurns ? ", turning" : "") +
+                     (c.destroyAfterTurn ? ", destroyed" : ""));
+        World w;
+        w.Physics().SetGravity({0, 0});
+        TakeJournal();
+        auto* thing = w.CreateEntity("Thing");  // static unless it turns: a zone must see static colliders
+        thing->SetLocalPosition({c.thingX, 0, 0});
+        if (c.thingTurns) thing->AddComponent<Body>(BodyType::Dynamic);
+        AddBox(thing, {0.5f, 0.5f}, false)->offset = {c.thingTurns ? 0.3f : 0.0f, 0};
+        auto* character = w.CreateEntity("Character");
+        auto* body = character->AddComponent<Body>(BodyType::Dynamic);
+        AddBox(character, {0.4f, 0.4f}, false);
+        auto* zone = w.CreateEntity("Zone", character);
+        zone->SetLocalPosition({1, 0, 0});  // covers x 0..2, and -2..0 once turned
+        AddBox(zone, {2, 2}, true);
+        zone->AddScript<Recorder>()->label = "zone";
+        for (int i = 0; i < 3; ++i) w.Frame(0.02f);
+        TakeJournal();
+        EXPECT_NEAR(body->Mass(), 0.16f, 1e-4f) << "the zone adds no mass";
+        (c.thingTurns ? thing : character)->SetLocalScale({-1, 1, 1});
+        if (c.destroyAfterTurn) thing->Destroy();
+        for (int i = 0; i < 3; ++i) w.Frame(0.02f);
+        std::vector<std::string> events;
+        for (auto& e : TakeJournal())
+            if (e.rfind("zone:", 0) == 0 && (e.find("enter") != std::string::npos || e.find("exit") != std::string::npos))
+                events.push_back(e);
+        EXPECT_EQ(events, c.afterTurn);
+    }
+}
+
 TEST(Physics, SolidContactsReachBothSidesAndPairSwitch) {
     World w;
     TakeJournal();
