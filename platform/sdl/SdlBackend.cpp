@@ -41,7 +41,7 @@ SdlBackend::~SdlBackend() {
     input_.CloseControllers();
     render_.reset();
     canvas_.reset();  // textures and fonts before the renderer and SDL_ttf
-    audio_.reset();
+    audio_.Close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) {
@@ -95,9 +95,9 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
     world.AddSystem(render_.get());
 
-    std::string audioError;
-    audio_ = SdlAudioDevice::Open(assets, audioError);
-    if (!audio_) Log::Warning("no sound device (" + audioError + "): the game plays silently");
+    // The sound output opens after the first present (EndFrame): it is not needed for the
+    // first picture, and opening it can take longer than everything else here.
+    assetsDir_ = assets;
 
     screenshotFile_ = options.screenshot;
     screenshotAt_ = options.screenshotAt;
@@ -114,9 +114,13 @@ std::unique_ptr<AdsService> SdlBackend::MakeAdsService(const std::string& gameId
 #endif
 }
 
-AudioDevice* SdlBackend::Audio() {
-    if (audio_) return audio_.get();
-    return &silent_;
+AudioDevice* SdlBackend::Audio() { return &audio_; }
+
+void SdlBackend::OpenAudio() {
+    std::string error;
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(assetsDir_, error);
+    if (!device) Log::Warning("no sound device (" + error + "): the game plays silently");
+    audio_.Open(std::move(device));
 }
 
 float SdlBackend::NextFrameDelta() {
@@ -246,6 +250,7 @@ void SdlBackend::EndFrame(World&) {
         }
     }
     SDL_RenderPresent(renderer_);
+    if (!audio_.IsOpen()) OpenAudio();
 }
 
 }  // namespace draug

@@ -15,6 +15,7 @@
 
 #include "app/App.h"
 #include "audio/Audio.h"
+#include "audio/LateAudioDevice.h"
 #include "sdl/SdlInput.h"
 
 namespace draug {
@@ -48,13 +49,15 @@ private:
     void ApplySuspension();
     void ToggleFullscreen();
     void SetFullscreen(bool on);
+    void OpenAudio();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<RenderSystem> render_;
-    std::unique_ptr<SdlAudioDevice> audio_;
-    HeadlessAudioDevice silent_;
+    // Handed out from the start; the sound output opens behind it after the first present.
+    LateAudioDevice audio_;
+    std::string assetsDir_;
     SdlInputTranslator input_;
     bool sdlStarted_ = false;
 

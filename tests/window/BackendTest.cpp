@@ -13,6 +13,7 @@
 #include "render/Camera.h"
 #include "render/Canvas.h"
 #include "sdl/RenderSystem.h"
+#include "audio/LateAudioDevice.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlBackend.h"
 
@@ -45,7 +46,11 @@ protected:
 
 TEST_F(BackendFixture, InTheBackgroundTheGameStandsStillAndIsSilentUntilItIsBack) {
     Start();
-    auto* audio = dynamic_cast<SdlAudioDevice*>(backend.Audio());
+    auto* late = dynamic_cast<LateAudioDevice*>(backend.Audio());
+    ASSERT_NE(late, nullptr);
+    EXPECT_FALSE(late->IsOpen()) << "the sound output opens after the first picture, not before";
+    backend.EndFrame(world);
+    auto* audio = dynamic_cast<SdlAudioDevice*>(late->Real());
     ASSERT_NE(audio, nullptr) << "the dummy audio driver opens";
     struct Step {
         Uint32 type;  // SDL_WINDOWEVENT with `window`, or an app event

@@ -1,0 +1,60 @@
+// The sound device handed out before the audio output opens: what is asked of it before
+// Open reaches the real device as it should sound then, and everything after goes through.
+#include <gtest/gtest.h>
+
+#include "audio/LateAudioDevice.h"
+
+namespace draug::test {
+namespace {
+
+TEST(LateAudio, WhatWasAskedBeforeOpenSoundsOnceOpenAndLaterCallsGoThrough) {
+    LateAudioDevice late;
+    int music = late.LoadClip("music"), hit = late.LoadClip("hit"), missing = late.LoadClip("missing");
+    EXPECT_EQ(late.LoadClip("music"), music);
+    EXPECT_EQ(late.LoadClip(""), -1);
+    int song = late.CreateVoice(), blow = late.CreateVoice(), gone = late.CreateVoice(), stopped = late.CreateVoice();
+    late.PlayVoice(song, music, true, 0.5f, SoundCategory::Music);
+    late.PlayVoice(blow, hit, false, 1, SoundCategory::Effects);  // over before anyone could hear it
+    late.PlayVoice(gone, music, true, 1, SoundCategory::Music);
+    late.DestroyVoice(gone);
+    late.PlayVoice(stopped, music, true, 1, SoundCategory::Music);
+    late.StopVoice(stopped);
+    late.PlayOneShot(hit, 1, SoundCategory::Effects);
+    late.SetPaused(true);
+    EXPECT_TRUE(late.VoicePlaying(song)) << "a loop asked for counts as playing, so nobody restarts it";
+    EXPECT_FALSE(late.VoicePlaying(blow));
+    EXPECT_EQ(late.ClipName(hit), "hit");
+
+    auto real = std::make_unique<HeadlessAudioDevice>(std::vector<std::string>{"music", "hit"});
+    HeadlessAudioDevice* device = real.get();
+    late.Open(std::move(real));
+    ASSERT_TRUE(late.IsOpen());
+    ASSERT_EQ(device->History().size(), 1u) << "only the song that loops is started";
+    EXPECT_EQ(device->History()[0].clip, "music");
+    EXPECT_TRUE(device->History()[0].loop);
+    EXPECT_TRUE(late.VoicePlaying(song));
+    EXPECT_FALSE(late.VoicePlaying(stopped));
+
+    late.PlayOneShot(hit, 1, SoundCategory::Effects);
+    late.PlayOneShot(missing, 1, SoundCategory::Effects);
+    late.PlayVoice(blow, hit, false, 1, SoundCategory::Effects);
+    late.StopVoice(song);
+    ASSERT_EQ(device->History().size(), 3u);
+    EXPECT_TRUE(device->History()[1].oneShot);
+    EXPECT_EQ(device->History()[2].clip, "hit");
+    EXPECT_FALSE(late.VoicePlaying(song));
+    EXPECT_TRUE(late.VoicePlaying(blow));
+}
+
+TEST(LateAudio, WithoutADeviceTheGameStaysSilent) {
+    LateAudioDevice late;
+    int voice = late.CreateVoice();
+    late.PlayVoice(voice, late.LoadClip("music"), true, 1, SoundCategory::Music);
+    late.Open(nullptr);
+    EXPECT_TRUE(late.IsOpen());
+    EXPECT_FALSE(late.VoicePlaying(voice));
+    late.PlayOneShot(late.LoadClip("hit"), 1, SoundCategory::Effects);  // nothing to reach: no fault
+}
+
+}  // namespace
+}  // namespace draug::test
