@@ -127,6 +127,8 @@ public:
 
 private:
     friend class World;
+    // Where a root entity was before and after the last physics step (drawing between steps).
+    Vec2 stepFrom_{}, stepTo_{};
     Entity(World& world, std::string name, uint64_t serial);
     void AttachComponent(std::unique_ptr<Component> c);
     void AttachScript(std::unique_ptr<Script> s, bool enabled);

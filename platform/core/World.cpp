@@ -308,11 +308,17 @@ void World::Frame(float realDelta) {
     while (physicsAccumulator_ + 1e-7 >= fixedDelta_ && steps < kMaxSteps) {
         physicsAccumulator_ -= fixedDelta_;
         ++steps;
+        for (auto& e : entities_)
+            if (!e->parent_) e->stepFrom_ = e->localPosition_.xy();
         ForEachScript("OnPhysicsStep", [](Script* s) { s->OnPhysicsStep(); });
         physics_->Step(fixedDelta_);
         physics_->DispatchEvents();
     }
     if (steps == kMaxSteps && physicsAccumulator_ > fixedDelta_) physicsAccumulator_ = 0;  // a stall: drop it
+    if (steps > 0)
+        for (auto& e : entities_)
+            if (!e->parent_) e->stepTo_ = e->localPosition_.xy();
+    stepFraction_ = static_cast<float>(std::clamp(physicsAccumulator_ / fixedDelta_, 0.0, 1.0));
     RunPendingBegins();
 
     ForEachScript("OnFrame", [](Script* s) { s->OnFrame(); });
@@ -326,6 +332,15 @@ void World::Frame(float realDelta) {
         name.swap(pendingScene_);
         LoadSceneNow(name);
     }
+}
+
+Vec2 World::DrawOffset(const Entity& e) const {
+    const Entity* root = &e;
+    while (root->parent_) root = root->parent_;
+    if (!(root->localPosition_.xy() == root->stepTo_)) return {};
+    Vec2 back = root->stepFrom_ - root->stepTo_;
+    if (back.Length() > kMaxDrawnStep) return {};
+    return back * (1.0f - stepFraction_);
 }
 
 void World::DispatchTaps() {

@@ -96,6 +96,16 @@ public:
     uint64_t FrameCount() const { return frame_; }
     void SetMaxDeltaTime(float s) { maxDelta_ = s; }
 
+    // ---- Drawing between the steps
+    // How far this frame is from the last physics step to the next, 0 to 1.
+    float StepFraction() const { return stepFraction_; }
+    // Where drawing puts an entity, relative to where it is: its tree moved back along the
+    // last step's motion by the part of a step not yet reached, so that motion stepped at
+    // 50 Hz looks even at any frame rate. Zero for a tree moved outside the steps since, or
+    // one that jumped more than kMaxDrawnStep in a step (a teleport is not drawn as motion).
+    Vec2 DrawOffset(const Entity& e) const;
+    static constexpr float kMaxDrawnStep = 2.0f;
+
     // Runs one whole frame; realDelta is the wall-clock time since the last frame.
     void Frame(float realDelta);
 
@@ -202,6 +212,7 @@ private:
     float deltaTime_ = 0, unscaledDelta_ = 0;
     float fixedDelta_ = 0.02f;
     float maxDelta_ = 0.1f;
+    float stepFraction_ = 0;
     double time_ = 0, realTime_ = 0, physicsAccumulator_ = 0;
     uint64_t frame_ = 0;
     uint64_t serial_ = 0;

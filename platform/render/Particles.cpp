@@ -121,6 +121,7 @@ void DrawParticles(World& world, Canvas& canvas) {
         return a->settings.order < b->settings.order;
     });
     float ppu = cam->PixelsPerUnit();
+    Vec2 cameraShift = world.DrawOffset(cam->GetEntity());  // the camera as the sprites see it
     for (ParticleEmitter* em : emitters) {
         const ParticleSettings& s = em->settings;
         SpriteSheet* sheet = s.sheet.empty() ? nullptr : SpriteLibrary::Get(s.sheet);
@@ -131,7 +132,7 @@ void DrawParticles(World& world, Canvas& canvas) {
             Color c = Lerp(s.color, s.endColor, t);
             if (s.fade) c.a *= 1.0f - t;
             float px = p.size * (1.0f + (s.endScale - 1.0f) * t) * ppu;
-            Vec2 at = cam->WorldToScreen({p.position.x, p.position.y, 0});
+            Vec2 at = cam->WorldToScreen({p.position.x - cameraShift.x, p.position.y - cameraShift.y, 0});
             if (!sheet) {
                 canvas.FillRect({at.x - px * 0.5f, at.y - px * 0.5f, px, px}, c);
                 continue;

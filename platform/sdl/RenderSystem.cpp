@@ -28,7 +28,8 @@ bool SpriteIsDrawn(const Sprite& s) {
     return s.visible && e.ActiveInHierarchy() && !e.IsDestroyPending();
 }
 
-SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const Camera& camera) {
+SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const Camera& camera,
+                            Vec2 shift) {
     const Entity& e = sprite.GetEntity();
     // The entity's world transform, read off as where it takes the origin and the unit axes.
     Vec2 o, ax, ay;
@@ -56,7 +57,7 @@ SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, cons
     float perPixel = ppu / (sheet.pixelsPerUnit > 0 ? sheet.pixelsPerUnit : 1.0f);
     float w = frame.w * perPixel * ax.Length();
     float h = frame.h * perPixel * ay.Length();
-    Vec2 at = camera.WorldToScreen({o.x, o.y, 0});
+    Vec2 at = camera.WorldToScreen({o.x + shift.x, o.y + shift.y, 0});
     float degrees = -worldDegrees;  // the world turns counter-clockwise, y up; the screen clockwise
     if (std::fabs(degrees) < 1e-4f) degrees = 0;
     return {at, {mirrored ? -w : w, h}, degrees};
@@ -90,13 +91,15 @@ void RenderSystem::Draw(World& world) {
 void RenderSystem::DrawSprites(World& world, const Camera& camera) {
     items_.clear();
     Vec2 screen = canvas_.Size();
+    // Everything, the camera included, is drawn where it is between the last two steps.
+    Vec2 cameraShift = world.DrawOffset(camera.GetEntity());
     world.ForEachComponent<Sprite>([&](Sprite* s) {
         if (!SpriteIsDrawn(*s) || s->tint.a <= 0) return;
         SpriteSheet* sheet = s->Sheet();
         if (!sheet) return;
         const SpriteFrame* frame = s->CurrentFrame();
         if (!frame || frame->w <= 0 || frame->h <= 0) return;
-        SpritePlacement p = PlaceSprite(*s, *sheet, *frame, camera);
+        SpritePlacement p = PlaceSprite(*s, *sheet, *frame, camera, world.DrawOffset(s->GetEntity()) - cameraShift);
         // Off the screen by more than its diagonal (whatever the pivot and turn): skip it.
         float reach = std::fabs(p.size.x) + std::fabs(p.size.y);
         if (p.at.x + reach < 0 || p.at.y + reach < 0 || p.at.x - reach > screen.x || p.at.y - reach > screen.y) return;

@@ -52,7 +52,9 @@ struct SpritePlacement {
     Vec2 size;      // pixels; negative width when mirrored
     float degrees;  // clockwise on screen
 };
-SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const Camera& camera);
+// `shift`: world units to move the sprite by (drawing between the physics steps).
+SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const Camera& camera,
+                            Vec2 shift = {});
 
 class RenderSystem : public System {
 public:

@@ -41,7 +41,19 @@ void SdlCanvas::DropTextures() {
 }
 
 void SdlCanvas::Clear(Color c) {
-    // The whole window black (the letterbox bars), then the picture in the colour.
+    // With no letterbox bars (the window has the picture's shape) one clear in the colour
+    // does; otherwise the whole window black (the bars), then the picture in the colour.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (std::lround(view.w * sx) >= outW && std::lround(view.h * sy) >= outH) {
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
