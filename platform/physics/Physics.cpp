@@ -247,8 +247,9 @@ b2Transform Collider::ZonePlace() const {
     return at;
 }
 
+// Queries see a zone where the last step left it, as they see every body.
 bool Collider::ContainsPoint(Vec2 p) const {
-    if (zoneBuilt_) return ZoneShape().TestPoint(ZonePlace(), ToB2(p));
+    if (zoneBuilt_) return ZoneShape().TestPoint(zoneAt_, ToB2(p));
     return fixture_ && fixture_->TestPoint(ToB2(p));
 }
 
@@ -517,6 +518,12 @@ void PhysicsWorld::Step(float dt) {
     // Bodies whose entity a script moved are put where the entity is.
     for (Body* b : bodies_) {
         Entity& e = b->GetEntity();
+        // A body whose only colliders are zones has no fixture to give it a mass, and Box2D
+        // moves a massless dynamic body under no force, not even its weight: it weighs 1 kg.
+        if (b->type_ == BodyType::Dynamic && b->body_->GetMass() == 0) {
+            b2MassData one{1, {0, 0}, 0};
+            b->body_->SetMassData(&one);
+        }
         if (b->syncedVersion_ != e.transformVersion) {
             Vec3 p = e.Position();
             // A script may turn a body that physics does not turn (a bolt set along the ground);
@@ -536,6 +543,8 @@ void PhysicsWorld::Step(float dt) {
             c->syncedVersion_ = e.transformVersion;
         }
     }
+    // Zones look where everything stands as the step begins, as Box2D's own contacts do.
+    UpdateZones();
     world_->Step(dt, 8, 3);
     for (Body* b : bodies_) {
         if (b->type_ == BodyType::Static) continue;
@@ -549,7 +558,6 @@ void PhysicsWorld::Step(float dt) {
         }
         b->syncedVersion_ = e.transformVersion;
     }
-    UpdateZones();
 }
 
 void PhysicsWorld::RecordContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
@@ -661,7 +669,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
     }
     ForEachLayer(mask.bits, [&](int layer) {
         for (Collider* z : zonesByLayer_[layer])
-            if (z->enabled_ && b2TestOverlap(&circle, 0, &z->ZoneShape(), 0, at, z->ZonePlace())) out.push_back(z);
+            if (z->enabled_ && b2TestOverlap(&circle, 0, &z->ZoneShape(), 0, at, z->zoneAt_)) out.push_back(z);
     });
     SortByCreation(out);
     return out;

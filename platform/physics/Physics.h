@@ -7,8 +7,8 @@
 // a body must not cross more than the thickness of a wall or the ground in one step (at the
 // 0.02 s step, 50 units a second against a 1 unit wall).
 //
-// Trigger zones are the engine's own and not Box2D's: after every step each zone is tested
-// against the colliders of the layers its layer meets, and only those (the collision matrix
+// Trigger zones are the engine's own and not Box2D's: as every step begins (where Box2D looks
+// at its own contacts) each zone is tested against the colliders of the layers its layer meets, and only those (the collision matrix
 // is the filter), so a crowd of zones that meet only the player costs as many tests as there
 // are zones, not the square of the count. A zone sits where its entity is (on a character it
 // moves with the character's body, turns and mirrors with it) and sees every collider of a
@@ -185,7 +185,7 @@ public:
 private:
     void Build(Collider* c);
     void BuildZone(Collider* c);  // its shape and place; the pairs it holds stay
-    void UpdateZones();           // after a step: the pairs that begin and end
+    void UpdateZones();           // as a step begins: the pairs that begin and end
     void DropZonePairs(Collider* c);  // c goes: every pair it is in ends now
     void List(Collider* c, bool add);  // in or out of its layer's list
     void RecordPair(Collider* a, Collider* b, bool begin, bool sensor);
