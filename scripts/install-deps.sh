@@ -6,6 +6,7 @@ PKGS=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev nlohmann-json3-dev
+  libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool imagemagick python3
@@ -18,6 +19,7 @@ ARM64_PKGS=(
   libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libsdl2-image-dev:arm64 libsdl2-ttf-dev:arm64
   libjack-dev:arm64 libjack0:arm64
   libbox2d-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libvorbis-dev:arm64 libogg-dev:arm64
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

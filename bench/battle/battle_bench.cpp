@@ -148,7 +148,9 @@ int main(int argc, char** argv) {
                 fs::path times = root / "frames.txt", data = root / "data";
                 fs::remove_all(data);
                 fs::create_directories(data);
-                double total = (n + 10) / 60.0 + 2.0 + seconds + 0.5;
+                // Headless frames are 1/60 s of game time; a windowed frame may be up to 0.1 s
+                // (the clamp), and one draug spawns a frame.
+                double total = (n + 10) * (mode == "headless" ? 1 / 60.0 : 0.1) + 2.0 + seconds + 0.5;
                 std::vector<std::string> args{builds[b].exe, "--scene", "SampleScene", "--seed", std::to_string(r + 1),
                                               "--seconds", std::to_string(total), "--content", content[{b, n}].string(),
                                               "--data-dir", data.string()};

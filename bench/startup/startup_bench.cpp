@@ -1,7 +1,7 @@
 // startup_bench: how long the game takes to its first picture, and the memory of a windowed
 // battle, each beside a bare SDL program (bare_window) measured in the same run, A B A B.
 //
-//   startup_bench [--reps R] [--seconds S]
+//   startup_bench [--reps R] [--seconds S] [--game EXE]   (EXE: another build of the game)
 // Start-up: from the moment the program is started to its first SDL_RenderPresent (the game
 // says when through DRAUGHEIM_FRAME_TIMES, the bare program on its output); the game shows
 // its start menu. Memory: peak resident size of the game's battle for S seconds against the
@@ -28,12 +28,17 @@ uint64_t BareFirstPresent(const fs::path& out) {
 int main(int argc, char** argv) {
     int reps = 10;
     double seconds = 3;
+    std::string gameExe = DRAUG_GAME_EXE;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--game" && i + 1 < argc) {
+            gameExe = argv[++i];
+            continue;
+        }
         if (a == "--reps" && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
         else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: startup_bench [--reps R] [--seconds S]\n");
+            std::fprintf(stderr, "usage: startup_bench [--reps R] [--seconds S] [--game EXE]\n");
             return 2;
         }
     }
@@ -50,7 +55,7 @@ int main(int argc, char** argv) {
         fs::create_directories(data);
         std::vector<std::string> genv = env;
         genv.push_back("DRAUGHEIM_FRAME_TIMES=" + times.string());
-        bench::RunResult g = bench::Run({DRAUG_GAME_EXE, "--seconds", "0", "--data-dir", data.string()}, genv);
+        bench::RunResult g = bench::Run({gameExe, "--seconds", "0", "--data-dir", data.string()}, genv);
         uint64_t gFirst = bench::ReadFrameTimes(times).firstPresentNs;
         bench::RunResult b = bench::Run({DRAUG_BARE_EXE}, env, out.string());
         uint64_t bFirst = BareFirstPresent(out);
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < memReps && seconds > 0; ++r) {
         fs::remove_all(data);
         fs::create_directories(data);
-        bench::RunResult g = bench::Run({DRAUG_GAME_EXE, "--scene", "SampleScene", "--seconds", std::to_string(seconds), "--data-dir",
+        bench::RunResult g = bench::Run({gameExe, "--scene", "SampleScene", "--seconds", std::to_string(seconds), "--data-dir",
                                          data.string()},
                                         env);
         bench::RunResult b = bench::Run({DRAUG_BARE_EXE, "--assets", DRAUG_ASSETS, "--seconds", std::to_string(seconds)}, env);

@@ -15,6 +15,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const std::string& assetsDi
         error = SDL_GetError();
         return nullptr;
     }
+    Mix_Init(MIX_INIT_OGG);  // the music loops; without it they are silent, not an error
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -75,8 +76,9 @@ int SdlAudioDevice::LoadClip(const std::string& name) {
     if (auto it = ids_.find(name); it != ids_.end()) return it->second;
     int id = -1;
     bool reported = false;
-    for (const char* folder : {"audio", "music"}) {
-        fs::path file = fs::path(assetsDir_) / folder / (name + ".wav");
+    for (const char* kind : {"audio/.ogg", "audio/.wav", "music/.ogg", "music/.wav"}) {
+        std::string k = kind;
+        fs::path file = fs::path(assetsDir_) / k.substr(0, 5) / (name + k.substr(6));
         // The file is opened and closed here: SDL_mixer does not always close it on a bad file.
         SDL_RWops* rw = OpenForReading(file);
         if (!rw) continue;

@@ -1,6 +1,6 @@
 #pragma once
-// Sound through SDL_mixer. Clips are WAV files found by resource name, first as
-// assets/audio/NAME.wav, then as assets/music/NAME.wav, loaded once and kept.
+// Sound through SDL_mixer. Clips are Ogg Vorbis or WAV files found by resource name, in
+// assets/audio/ then assets/music/ (NAME.ogg before NAME.wav), decoded once and kept.
 //
 // Channels: 48 mixing channels to begin with, 16 of them set aside for voices (an
 // AudioSource's own, possibly looping, sound), so a one-shot can never take a voice's

@@ -95,8 +95,8 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
     world.AddSystem(render_.get());
 
-    // The sound output opens after the first present (EndFrame): it is not needed for the
-    // first picture, and opening it can take longer than everything else here.
+    // The sound output opens after the first present (in the next PumpEvents): it is not
+    // needed for the first picture, and opening it can take longer than everything else here.
     assetsDir_ = assets;
 
     screenshotFile_ = options.screenshot;
@@ -170,6 +170,8 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
         world.RemoveSystem(render_.get());
         world.AddSystem(render_.get());
     }
+    // The sound output opens once the first picture is out (the frame after it).
+    if (presented_ && !audio_.IsOpen()) OpenAudio();
     if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin
     Input& in = world.GetInput();
     SDL_Event e;
@@ -250,7 +252,7 @@ void SdlBackend::EndFrame(World&) {
         }
     }
     SDL_RenderPresent(renderer_);
-    if (!audio_.IsOpen()) OpenAudio();
+    presented_ = true;
 }
 
 }  // namespace draug

@@ -64,6 +64,7 @@ private:
     bool focusLost_ = false, minimised_ = false, background_ = false;
     bool appliedSuspension_ = false;
     bool quit_ = false;
+    bool presented_ = false;
 
     Uint64 start_ = 0, last_ = 0;
     std::string screenshotFile_;

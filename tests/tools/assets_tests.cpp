@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "Ogg.h"
 #include "Wav.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(Assets, EveryEffectClipExistsAndIsAudible) {
 TEST(Assets, MusicLoopsHaveTheirLengthsAndWrapSeamlessly) {
     const std::map<std::string, std::pair<double, double>> songs = {{"regular", {30, 45}}, {"boss", {20, 30}}};
     for (const auto& [name, range] : songs) {
-        const auto w = draug::synth::ReadWav(kDir + "/music/" + name + ".wav");
+        const auto w = draug::synth::ReadOggVorbis(kDir + "/music/" + name + ".ogg");
         const Level l = Measure(w);
         EXPECT_GE(l.seconds, range.first) << name;
         EXPECT_LE(l.seconds, range.second) << name;

@@ -9,6 +9,7 @@
 #include "Recipe.h"
 #include "Sequencer.h"
 #include "Synth.h"
+#include "Ogg.h"
 #include "Wav.h"
 
 namespace draug::synth {
@@ -59,6 +60,26 @@ Song TailSong() {
       "patterns": {"organ": {"a": "A3 . . . . . . . . . . . . . A3 -"}},
       "arrangement": [{"bars": 1, "play": {"organ": "a"}}]})");
     return SongFromJson(song, instruments, "test");
+}
+
+// Ogg Vorbis as the music is written: every frame comes back, at its rate, close to what
+// went in, in a file far smaller than the WAV; a file that is no Ogg Vorbis is an error.
+TEST(Ogg, EncodesAndDecodesBackCloseToTheSourceAndMuchSmaller) {
+    const std::string dir = ::testing::TempDir();
+    std::vector<float> tone(44100 * 2);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 2 * 3.14159265f * 220 / 44100);
+    draug::synth::WriteOggVorbis(dir + "/tone.ogg", tone, 1, 44100, 0.4f);
+    draug::synth::WriteWav(dir + "/tone.wav", tone, 1, 44100);
+    const auto back = draug::synth::ReadOggVorbis(dir + "/tone.ogg");
+    EXPECT_EQ(back.channels, 1);
+    EXPECT_EQ(back.sampleRate, 44100);
+    ASSERT_EQ(back.samples.size(), tone.size()) << "every frame, not a block more or less: the loop's length holds";
+    double err = 0;
+    for (size_t i = 0; i < tone.size(); ++i) err += (back.samples[i] - tone[i]) * (back.samples[i] - tone[i]);
+    EXPECT_LT(std::sqrt(err / tone.size()), 0.02);
+    EXPECT_LT(std::filesystem::file_size(dir + "/tone.ogg") * 5, std::filesystem::file_size(dir + "/tone.wav"));
+    std::ofstream(dir + "/bad.ogg") << "not a sound";
+    EXPECT_THROW(draug::synth::ReadOggVorbis(dir + "/bad.ogg"), std::runtime_error);
 }
 
 TEST(Sequencer, LoopHasExactLengthAndJoinsWithoutAClick) {

@@ -66,6 +66,19 @@ protected:
     std::unique_ptr<SdlAudioDevice> device;
 };
 
+// The music loops are Ogg Vorbis: this SDL_mixer must decode the very files the build makes.
+TEST_F(AudioFixture, TheGamesOggMusicLoadsAndLoops) {
+    for (const char* song : {"regular", "boss"}) {
+        SCOPED_TRACE(song);
+        fs::copy_file(fs::path(DRAUG_GAME_ASSETS_DIR) / "music" / (std::string(song) + ".ogg"), dir / "music" / (std::string(song) + ".ogg"));
+        int clip = device->LoadClip(song);
+        ASSERT_GE(clip, 0);
+        int voice = device->CreateVoice();
+        device->PlayVoice(voice, clip, true, 1, SoundCategory::Music);
+        EXPECT_TRUE(device->VoicePlaying(voice));
+    }
+}
+
 TEST_F(AudioFixture, ClipsLoadByNameOnceAndMissingOnesAreSilent) {
     int hit = device->LoadClip("hit");
     ASSERT_GE(hit, 0);

@@ -50,6 +50,7 @@ TEST_F(BackendFixture, InTheBackgroundTheGameStandsStillAndIsSilentUntilItIsBack
     ASSERT_NE(late, nullptr);
     EXPECT_FALSE(late->IsOpen()) << "the sound output opens after the first picture, not before";
     backend.EndFrame(world);
+    ASSERT_TRUE(backend.PumpEvents(world, nullptr));
     auto* audio = dynamic_cast<SdlAudioDevice*>(late->Real());
     ASSERT_NE(audio, nullptr) << "the dummy audio driver opens";
     struct Step {
