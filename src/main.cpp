@@ -1,10 +1,13 @@
-// draugheim: the game's executable.
+// draugheim: the game's executable. SDL.h makes this SDL's entry point: on Android `main`
+// becomes SDL_main in libmain.so, which SDL's Java glue calls; on the desktop it stays main.
+#include <SDL.h>
+
 #include <exception>
 #include <iostream>
 
 #include "app/App.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
     // The last guard: whatever still escapes the game becomes one line and a failed exit,
     // never an abort. Loaders and parsers turn their own faults into clear errors first.
     try {

@@ -4,6 +4,7 @@
 #include "core/World.h"
 #include "input/Input.h"
 #include "presentation/SoundManager.h"
+#include "progression/LevelManagerScript.h"
 
 namespace draug::game {
 
@@ -20,6 +21,14 @@ void MenuScript::OnFrame() {
         ShowMenus();
     }
     menuOpen = !menuOpen;
+}
+
+void MenuScript::OnBackground() {
+    auto* level = GetWorld().FindScript<LevelManagerScript>();
+    if (!level) return;  // not a battle
+    auto shown = [](const Ref<Entity>& e) { return e && e->ActiveInHierarchy(); };
+    if (shown(level->gameOverScreen) || shown(menuPanel) || shown(settingsPanel) || shown(weaponsPanel)) return;
+    ShowMenus();
 }
 
 void MenuScript::HideMenus() {

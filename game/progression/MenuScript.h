@@ -31,6 +31,10 @@ public:
 
     void OnBegin() override;
     void OnFrame() override;
+    // A battle that goes to the background comes back paused, its pause menu open: a phone
+    // put down mid-fight is not found dead. Not over the game-over screen, and a panel of
+    // the menu already open stays.
+    void OnBackground() override;
     void Reflect(Reflector& r) override;
 
 private:

@@ -58,6 +58,10 @@ public:
     virtual void OnZoneExit(const ZoneEvent&) {}
     virtual void OnContact(const ContactEvent&) {}
     virtual void OnTapped() {}
+    // The app is going to the background (a phone's home button, a call) or being ended by
+    // the system, which may kill it there without another word: pause what runs. Every live
+    // script that has begun hears it, between frames; the store is written right after.
+    virtual void OnBackground() {}
 
     // Lists design-time fields (for content loading and --dump) and the public operations that
     // content may call (buttons, animation events).

@@ -211,6 +211,11 @@ void World::ForEachScript(const char* hook, Fn&& fn) {
     }
 }
 
+void World::EnterBackground() {
+    ForEachScript("OnBackground", [](Script* s) { s->OnBackground(); });
+    if (!Store().Flush()) Log::Warning("going to the background with the store " + Store().File().string() + " unwritten");
+}
+
 // ---------------------------------------------------------------- sequences
 
 SequenceHandle World::StartSequence(Script& owner, Sequence seq) {

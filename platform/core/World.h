@@ -117,6 +117,9 @@ public:
     // leaving the current scene running.
     bool LoadSceneNow(const std::string& name);
     void Quit() { quitRequested_ = true; }
+    // The app goes to the background or is being ended: every live script's OnBackground,
+    // then the store written if a write of it is still owed. Called by the window backend.
+    void EnterBackground();
     bool QuitRequested() const { return quitRequested_; }
 
     // ---- Services

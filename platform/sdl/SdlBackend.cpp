@@ -152,6 +152,16 @@ void SdlBackend::ApplySuspension() {
     Log::Info(now ? "window in the background: the game waits" : "window back: the game goes on");
 }
 
+// Done here, on the game's thread, as the event is read: on Android SDL waits for the app to
+// take DIDENTERBACKGROUND and then stops the thread in one of the next polls, and the process
+// may be killed while stopped, so nothing may wait for a later frame.
+void SdlBackend::SaveForBackground(World& world) {
+    world.EnterBackground();
+    if (PlayerOptions* o = PlayerOptions::Current(); o && !o->Save())
+        Log::Warning("going to the background with the options " + o->File().string() + " unwritten");
+    ApplySuspension();  // the sound stops now: a later event of this pump may already block
+}
+
 void SdlBackend::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Through the player's options when there are some, so the choice is kept for next time.
@@ -178,8 +188,20 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_WINDOWEVENT: WindowEvent(e.window); break;
-            case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
-            case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                background_ = true;
+                if (!backgroundSaved_) SaveForBackground(world);
+                backgroundSaved_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                background_ = false;
+                backgroundSaved_ = false;
+                break;
+            case SDL_APP_TERMINATING:
+                background_ = true;
+                SaveForBackground(world);
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 if (canvas_) canvas_->DropTextures();

@@ -5,7 +5,10 @@
 // window has (resizable, high-density aware, vsync). --window WxH sizes the window,
 // --fullscreen starts in desktop fullscreen; F11 and Alt+Enter toggle it. While the window
 // is minimised, has lost the focus, or the app is in the background (Android), the game
-// stands still: Suspended() is true, nothing is drawn and the sound is paused.
+// stands still: Suspended() is true, nothing is drawn and the sound is paused. Going to the
+// background (SDL_APP_WILLENTERBACKGROUND or DIDENTERBACKGROUND, once until the app is back)
+// and SDL_APP_TERMINATING also hand the world EnterBackground (scripts pause, the store is
+// written) and write the player's options.
 // --screenshot FILE writes a PNG of the picture (1280x720) after --screenshot-at real
 // seconds and then ends the session.
 #include <SDL.h>
@@ -47,6 +50,7 @@ public:
 private:
     void WindowEvent(const SDL_WindowEvent& e);
     void ApplySuspension();
+    void SaveForBackground(World& world);
     void ToggleFullscreen();
     void SetFullscreen(bool on);
     void OpenAudio();
@@ -63,6 +67,7 @@ private:
 
     bool focusLost_ = false, minimised_ = false, background_ = false;
     bool appliedSuspension_ = false;
+    bool backgroundSaved_ = false;  // since the app last came to the foreground
     bool quit_ = false;
     bool presented_ = false;
 

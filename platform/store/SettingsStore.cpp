@@ -174,6 +174,12 @@ bool SettingsStore::SetMany(const std::vector<std::pair<std::string, int32_t>>& 
     return !unsaved_;
 }
 
+bool SettingsStore::Flush() {
+    if (!unsaved_) return true;
+    unsaved_ = !Save();
+    return !unsaved_;
+}
+
 bool SettingsStore::Save() {
     if (file_.empty()) return true;
     const fs::path folder = file_.parent_path();

@@ -41,6 +41,11 @@ public:
     // unusable nothing is set. A key given twice takes its last value.
     bool SetMany(const std::vector<std::pair<std::string, int32_t>>& values);
 
+    // Writes the store again if the last write failed (memory ahead of the disk): what the app
+    // calls before it may be killed. True when the disk holds what memory does.
+    bool Flush();
+    bool Unsaved() const { return unsaved_; }
+
     const std::filesystem::path& File() const { return file_; }
     std::vector<std::string> Keys() const;  // sorted
 

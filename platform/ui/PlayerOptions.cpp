@@ -90,7 +90,7 @@ bool PlayerOptions::Toggle(const std::string& name) {
 
 // Every option changed since the last save goes out in one write.
 bool PlayerOptions::Save() {
-    if (unsaved_.empty()) return true;
+    if (unsaved_.empty()) return store_.Flush();
     std::vector<std::pair<std::string, int32_t>> changed;
     for (const auto& name : unsaved_) changed.emplace_back(name, values_[name]);
     if (!store_.SetMany(changed)) return false;

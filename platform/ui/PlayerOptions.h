@@ -53,7 +53,7 @@ public:
     // writes it. False for an unknown option or a failed write (the value is kept anyway).
     bool Set(const std::string& name, int32_t value, bool save = true);
     bool Toggle(const std::string& name);  // 0 <-> 1
-    bool Save();                            // writes every value set with save = false
+    bool Save();  // writes every value set with save = false, and retries a failed write
 
     int32_t MusicVolume() const { return Get("MusicVolume"); }
     int32_t EffectsVolume() const { return Get("EffectsVolume"); }

@@ -1,0 +1,154 @@
+// A running battle sent to the background and ended by the system, as a phone does it: the
+// SDL backend on the dummy drivers, the real content, and a store that cannot be written for
+// a while, so that the coins picked up meanwhile are owed to the disk.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/App.h"
+#include "core/World.h"
+#include "content/Content.h"
+#include "log/Log.h"
+#include "progression/GameManagerScript.h"
+#include "progression/LevelManagerScript.h"
+#include "progression/MenuScript.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlBackend.h"
+#include "store/SettingsStore.h"
+#include "ui/PlayerOptions.h"
+
+namespace draug {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BackgroundBattle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dir_ = fs::path(::testing::TempDir()) / "background-battle";
+        fs::remove_all(dir_);
+        fs::create_directories(data());
+        store_ = std::make_unique<SettingsStore>(data() / "profile.store");
+        options_ = std::make_unique<PlayerOptions>(data() / "options.store");
+        world_.SetContent(&content_);
+        world_.SetStore(store_.get());
+        AppOptions app;
+        app.assetsDir = DRAUG_GAME_ASSETS_DIR;
+        std::string error;
+        ASSERT_TRUE(backend_.Init(world_, app, error)) << error;
+        world_.SetAudio(backend_.Audio());
+        systems_ = MakeSystems(world_);
+        for (auto& s : systems_) world_.AddSystem(s.get());
+        ASSERT_TRUE(world_.LoadSceneNow("SampleScene"));
+    }
+    void TearDown() override {
+        for (auto& s : systems_) world_.RemoveSystem(s.get());
+    }
+    fs::path data() const { return dir_ / "data"; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world_.GetInput().BeginFrame();
+            ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+            world_.Frame(1.0f / 60.0f);
+            backend_.EndFrame(world_);
+        }
+    }
+    void Send(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // While a file stands where the data folder was, every write of a store fails.
+    void BlockWrites() {
+        fs::rename(data(), dir_ / "away");
+        std::ofstream(data()) << "not a folder";
+    }
+    void UnblockWrites() {
+        fs::remove(data());
+        fs::rename(dir_ / "away", data());
+    }
+    int32_t MoneyOnDisk() const { return SettingsStore(data() / "profile.store").Get("MoneyAmount", -1); }
+
+    fs::path dir_;
+    ContentLibrary content_{DRAUG_GAME_CONTENT_DIR};
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<PlayerOptions> options_;
+    SdlBackend backend_;  // outlives the world, as in the game
+    World world_;
+    std::vector<std::unique_ptr<System>> systems_;
+};
+
+TEST_F(BackgroundBattle, BackgroundPausesTheBattleAndSavesWhatIsOwed) {
+    Frames(60);
+    auto* profile = world_.FindScript<game::GameManagerScript>();
+    auto* menu = world_.FindScript<game::MenuScript>();
+    auto* audio = dynamic_cast<SdlAudioDevice*>(backend_.Audio());
+    ASSERT_TRUE(profile && menu && audio);
+    ASSERT_FALSE(menu->menuPanel->ActiveInHierarchy());
+    ASSERT_EQ(world_.TimeScale(), 1);
+    const int32_t before = profile->currentMoney;
+
+    {
+        LogCapture log;  // the failed writes are reported; that is not what is checked here
+        BlockWrites();
+        profile->AddMoney(7);  // a coin picked up while the disk refused
+        options_->Set("MusicVolume", 30, /*save=*/false);  // a slider still held
+        UnblockWrites();
+    }
+    ASSERT_TRUE(store_->Unsaved());
+    ASSERT_NE(MoneyOnDisk(), before + 7);
+
+    Send(SDL_APP_WILLENTERBACKGROUND);
+    Send(SDL_APP_DIDENTERBACKGROUND);
+    ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+    EXPECT_TRUE(menu->menuPanel->ActiveInHierarchy()) << "the pause menu opens";
+    EXPECT_EQ(world_.TimeScale(), 0);
+    EXPECT_TRUE(audio->Paused());
+    EXPECT_TRUE(backend_.Suspended());
+    EXPECT_EQ(MoneyOnDisk(), before + 7);
+    EXPECT_EQ(SettingsStore(data() / "options.store").Get("MusicVolume"), 30);
+    EXPECT_FALSE(store_->Unsaved());
+
+    // Back in front: the sound and the picture return, the battle waits in its pause menu.
+    Send(SDL_APP_WILLENTERFOREGROUND);
+    Send(SDL_APP_DIDENTERFOREGROUND);
+    Frames(30);
+    EXPECT_FALSE(backend_.Suspended());
+    EXPECT_FALSE(audio->Paused());
+    EXPECT_TRUE(menu->menuPanel->ActiveInHierarchy());
+    EXPECT_EQ(world_.TimeScale(), 0);
+
+    // Ended by the system: what is owed is written too.
+    {
+        LogCapture log;
+        BlockWrites();
+        profile->AddMoney(5);
+        UnblockWrites();
+    }
+    Send(SDL_APP_TERMINATING);
+    ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+    EXPECT_EQ(MoneyOnDisk(), before + 12);
+    EXPECT_TRUE(audio->Paused());
+}
+
+TEST_F(BackgroundBattle, TheGameOverScreenStaysAsItIs) {
+    Frames(30);
+    auto* menu = world_.FindScript<game::MenuScript>();
+    auto* level = world_.FindScript<game::LevelManagerScript>();
+    ASSERT_TRUE(menu && level && level->gameOverScreen);
+    level->gameOverScreen->SetActive(true);
+    Send(SDL_APP_WILLENTERBACKGROUND);
+    ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+    EXPECT_FALSE(menu->menuPanel->ActiveInHierarchy());
+    EXPECT_TRUE(level->gameOverScreen->ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace draug
