@@ -1,7 +1,9 @@
 #pragma once
 // Glides the camera after the player, `offset` away, closing `smoothing` x step of the
 // remaining distance every physics step; every frame it then keeps the camera inside the
-// rectangle of two markers (x right, then left; y top, then bottom). z is never limited.
+// rectangle of two markers (x right, then left; y top, then bottom). z is never limited. The
+// markers are placed for a 16:9 picture: on a wider or narrower screen the x limits move in or
+// out by the difference in half width, so the view's edges stop where a 16:9 view's would.
 #include "content/Reflect.h"
 
 namespace draug::game {
@@ -20,6 +22,7 @@ public:
 
 private:
     void Follow();
+    float ExtraHalfWidth() const;  // on each side, over a 16:9 view; negative when narrower
 };
 
 }  // namespace draug::game

@@ -77,27 +77,37 @@ std::string FindDir(const std::string& option, const char* env, const char* argv
 
 }  // namespace
 
-bool ReadStartScene(const std::string& contentDir, std::string& scene, std::string& error) {
-    scene = "StartMenu";
+bool ReadGameSettings(const std::string& contentDir, GameSettings& settings, std::string& error) {
+    settings = GameSettings{};
     fs::path file = fs::path(contentDir) / "game.json";
-    if (!FileReadable(file)) return true;  // no settings: the default start
+    if (!FileReadable(file)) return true;  // no settings: the defaults
+    const std::string shown = "content/game.json";
     nlohmann::json game;
     try {
-        game = ReadContentJson(file, "content/game.json");
+        game = ReadContentJson(file, shown);
     } catch (const ContentError& e) {
         error = e.what();
         return false;
     }
     if (!game.is_object()) {
-        error = "content/game.json: expected an object, got " + JsonKindName(game);
+        error = shown + ": expected an object, got " + JsonKindName(game);
         return false;
     }
     if (auto it = game.find("startScene"); it != game.end()) {
         if (!it->is_string()) {
-            error = "content/game.json: field 'startScene': expected a scene name, got " + JsonKindName(*it);
+            error = shown + ": field 'startScene': expected a scene name, got " + JsonKindName(*it);
             return false;
         }
-        scene = it->get<std::string>();
+        settings.startScene = it->get<std::string>();
+    }
+    if (auto it = game.find("safeAreaInset"); it != game.end()) {
+        float x = 0, y = 0;
+        if (!it->is_array() || it->size() != 2 || !JsonToFloat((*it)[0], x).empty() || !JsonToFloat((*it)[1], y).empty() ||
+            !(x >= 0 && x <= 200) || !(y >= 0 && y <= 100)) {
+            error = shown + ": field 'safeAreaInset': expected [x, y] in logical pixels, x from 0 to 200 and y from 0 to 100";
+            return false;
+        }
+        settings.safeAreaInset = {x, y};
     }
     return true;
 }
@@ -331,14 +341,13 @@ int RunApp(const AppOptions& options, const char* argv0) {
     systems.push_back(std::make_unique<AdsSystem>(world, backend->MakeAdsService(ReadAdsGameId(contentDir))));
     for (auto& s : systems) world.AddSystem(s.get());
 
-    std::string start = options.scene;
-    if (start.empty()) {
-        std::string error;
-        if (!ReadStartScene(contentDir, start, error)) {
-            std::cerr << "draugheim: " << error << "\n";
-            return 2;
-        }
+    GameSettings settings;
+    if (std::string error; !ReadGameSettings(contentDir, settings, error)) {
+        std::cerr << "draugheim: " << error << "\n";
+        return 2;
     }
+    world.SetSafeAreaInset(settings.safeAreaInset);
+    std::string start = options.scene.empty() ? settings.startScene : options.scene;
     if (!world.LoadSceneNow(start)) return 2;
 
     // Dumps go to the file or to standard output; with --dump-every each is one line.

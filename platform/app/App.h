@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.h"
 #include "core/Registry.h"
 
 namespace draug {
@@ -83,9 +84,15 @@ std::string FindContentDir(const AppOptions& o, const char* argv0);
 std::string FindAssetsDir(const AppOptions& o, const char* argv0);
 std::string FindDataDir(const AppOptions& o);
 
-// The scene to start in: content/game.json's "startScene", "StartMenu" if it names none.
-// False with the error (naming the file and the field) if the file is damaged.
-bool ReadStartScene(const std::string& contentDir, std::string& scene, std::string& error);
+// content/game.json: "startScene" (the scene to start in, "StartMenu" if it names none) and
+// "safeAreaInset" ([x, y] logical pixels kept clear at the sides and at top and bottom on
+// screens wider than 16:9). False with the error (naming the file and the field) if the file
+// is damaged.
+struct GameSettings {
+    std::string startScene = "StartMenu";
+    Vec2 safeAreaInset{0, 0};
+};
+bool ReadGameSettings(const std::string& contentDir, GameSettings& settings, std::string& error);
 
 int RunApp(const AppOptions& options, const char* argv0);
 

@@ -136,6 +136,12 @@ public:
     Camera* MainCamera() const;
     Vec2 ScreenSize() const { return screenSize_; }  // the logical resolution, pixels
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
+    // Kept clear at the screen's sides (x) and top and bottom (y) on screens wider than 16:9,
+    // phones whose notch and rounded corners sit where the picture ends. Logical pixels.
+    void SetSafeAreaInset(Vec2 inset) { safeAreaInset_ = inset; }
+    Vec2 SafeAreaInset() const {
+        return screenSize_.x * 9.0f > screenSize_.y * 16.0f + 1.0f ? safeAreaInset_ : Vec2{0, 0};
+    }
     void AddSystem(System* s);
     void RemoveSystem(System* s);
     // State an engine module keeps per world (a list it maintains, a cache): made on first
@@ -206,6 +212,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Input> input_;
     AudioDevice* audio_ = nullptr;
+    Vec2 safeAreaInset_{0, 0};
     ContentLibrary* content_ = nullptr;
     SettingsStore* store_ = nullptr;
     std::unique_ptr<SettingsStore> memoryStore_;

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace draug {
 namespace {
 
 constexpr int kLogicalW = 1280, kLogicalH = 720;
+// The picture is always 720 logical pixels high; its width follows the window from 4:3 to
+// 21:9, so a phone's or a tablet's screen is filled. Past those, bars remain.
+constexpr int kMinLogicalW = 960, kMaxLogicalW = 1680;
 
 const bool kRegistered = [] {
     SetWindowBackendFactory([] { return std::unique_ptr<Backend>(new SdlBackend()); });
@@ -80,17 +84,16 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer_, kLogicalW, kLogicalH);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "?") + " renderer on " +
               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
-    world.SetScreenSize({static_cast<float>(kLogicalW), static_cast<float>(kLogicalH)});
 
     IMG_Init(IMG_INIT_PNG);
     std::string assets = FindAssetsDir(options, nullptr);
     if (SpriteLibrary::AssetsDir() == DRAUG_BUILD_ASSETS_DIR) SpriteLibrary::SetAssetsDir(assets);
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
+    FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
     world.AddSystem(render_.get());
@@ -130,8 +133,28 @@ float SdlBackend::NextFrameDelta() {
     return static_cast<float>(dt);
 }
 
-void SdlBackend::WindowEvent(const SDL_WindowEvent& e) {
+static int LogicalWidthFor(int windowW, int windowH) {
+    if (windowW <= 0 || windowH <= 0) return kLogicalW;
+    long w = std::lround(static_cast<double>(kLogicalH) * windowW / windowH);
+    return static_cast<int>(std::clamp<long>(w, kMinLogicalW, kMaxLogicalW));
+}
+
+void SdlBackend::FitLogicalSize(World& world) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    int logicalW = LogicalWidthFor(w, h);
+    Vec2 size{static_cast<float>(logicalW), static_cast<float>(kLogicalH)};
+    if (size == world.ScreenSize() && logicalW == logicalW_) return;
+    logicalW_ = logicalW;
+    SDL_RenderSetLogicalSize(renderer_, logicalW, kLogicalH);
+    world.SetScreenSize(size);
+    if (canvas_) canvas_->SetLogicalSize(size);
+    input_.SetLogicalSize(size);
+}
+
+void SdlBackend::WindowEvent(World& world, const SDL_WindowEvent& e) {
     switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: FitLogicalSize(world); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -187,7 +210,7 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_WINDOWEVENT: WindowEvent(e.window); break;
+            case SDL_WINDOWEVENT: WindowEvent(world, e.window); break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 background_ = true;
@@ -232,7 +255,9 @@ bool SdlBackend::SaveScreenshot(const std::string& file, std::string& error) {
     SDL_GetWindowSize(window_, &winW, &winH);
     Log::Info("screenshot: a " + std::to_string(w) + "x" + std::to_string(h) + " picture in a " + std::to_string(outW) + "x" +
               std::to_string(outH) + " pixel (" + std::to_string(winW) + "x" + std::to_string(winH) + " point) window");
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // As large as the whole output: SDL rounds the scaled viewport its own way, and may read
+    // a pixel more than w x h says.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) {
         error = SDL_GetError();
         return false;
@@ -243,10 +268,10 @@ bool SdlBackend::SaveScreenshot(const std::string& file, std::string& error) {
         SDL_FreeSurface(shot);
         return false;
     }
-    SDL_Surface* out = shot;
-    if (w != kLogicalW || h != kLogicalH) {
-        out = SDL_CreateRGBSurfaceWithFormat(0, kLogicalW, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (out) SDL_BlitScaled(shot, nullptr, out, nullptr);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, logicalW_, kLogicalH, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        SDL_Rect picture{0, 0, w, h};
+        if (out) SDL_BlitScaled(shot, &picture, out, nullptr);
         SDL_FreeSurface(shot);
         if (!out) {
             error = SDL_GetError();

@@ -1,15 +1,17 @@
 #pragma once
 // The game's window: SDL2 video, input, SDL_mixer sound, SDL_ttf text, SDL_image pictures.
 //
-// The picture is always the 1280x720 logical resolution, letterboxed into whatever size the
-// window has (resizable, high-density aware, vsync). --window WxH sizes the window,
+// The picture is 720 logical pixels high and as wide as the window's shape asks, from 960
+// (4:3) to 1680 (21:9): 1280x720 at 16:9, 1600x720 on a 20:9 phone; the world's camera shows
+// more or less at the sides and the UI anchors to the real edges (World::ScreenSize). Only a
+// window beyond those shapes gets bars (resizable, high-density aware, vsync). --window WxH sizes the window,
 // --fullscreen starts in desktop fullscreen; F11 and Alt+Enter toggle it. While the window
 // is minimised, has lost the focus, or the app is in the background (Android), the game
 // stands still: Suspended() is true, nothing is drawn and the sound is paused. Going to the
 // background (SDL_APP_WILLENTERBACKGROUND or DIDENTERBACKGROUND, once until the app is back)
 // and SDL_APP_TERMINATING also hand the world EnterBackground (scripts pause, the store is
 // written) and write the player's options.
-// --screenshot FILE writes a PNG of the picture (1280x720) after --screenshot-at real
+// --screenshot FILE writes a PNG of the picture (its logical size) after --screenshot-at real
 // seconds and then ends the session.
 #include <SDL.h>
 
@@ -44,11 +46,14 @@ public:
     SDL_Renderer* Renderer() const { return renderer_; }
     SdlCanvas* Canvas() const { return canvas_.get(); }
     RenderSystem* Render() const { return render_.get(); }
-    // Writes the picture as it is now (before it is presented) as a 1280x720 PNG.
+    // Writes the picture as it is now (before it is presented) as a PNG of the logical size.
     bool SaveScreenshot(const std::string& file, std::string& error);
 
 private:
-    void WindowEvent(const SDL_WindowEvent& e);
+    void WindowEvent(World& world, const SDL_WindowEvent& e);
+    // The logical size for the window's shape: 720 high, as wide as the window from 4:3 to 21:9.
+    void FitLogicalSize(World& world);
+    int logicalW_ = 1280;
     void ApplySuspension();
     void SaveForBackground(World& world);
     void ToggleFullscreen();

@@ -40,6 +40,7 @@ public:
     void Text(const std::string& utf8, Vec2 at, float pixelHeight, Color c, TextAlign align, bool bold) override;
     Vec2 MeasureText(const std::string& utf8, float pixelHeight, bool bold) override;
     Vec2 Size() const override { return logical_; }
+    void SetLogicalSize(Vec2 size) { logical_ = size; }
 
     // Forgets every texture (the renderer lost them: a device reset); they load again on use.
     void DropTextures();

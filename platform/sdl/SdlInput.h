@@ -37,6 +37,7 @@ enum class WindowRequest { None, Quit, ToggleFullscreen };
 class SdlInputTranslator {
 public:
     explicit SdlInputTranslator(Vec2 logicalSize = {1280, 720}) : logical_(logicalSize) {}
+    void SetLogicalSize(Vec2 size) { logical_ = size; }
     ~SdlInputTranslator();
     SdlInputTranslator(const SdlInputTranslator&) = delete;
     SdlInputTranslator& operator=(const SdlInputTranslator&) = delete;

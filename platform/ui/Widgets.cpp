@@ -70,13 +70,22 @@ void CentredText(Canvas& canvas, const std::string& text, Rect r, float size, Co
 Rect Widget::ParentRect() const {
     for (const Entity* p = GetEntity().Parent(); p; p = p->Parent())
         if (auto* w = p->GetComponent<Widget>()) return w->ScreenRect();
+    // Widgets anchor to the screen's real edges, less the safe area's inset.
     Vec2 s = GetWorld().ScreenSize();
-    return {0, 0, s.x, s.y};
+    Vec2 in = GetWorld().SafeAreaInset();
+    return {in.x, in.y, s.x - 2 * in.x, s.y - 2 * in.y};
 }
 
 Rect Widget::ScreenRect() const {
     Rect parent = ParentRect();
-    if (stretch) return parent;
+    if (stretch) {
+        // A stretched widget at the root (a backdrop, a dimmer) still covers the whole screen.
+        bool root = true;
+        for (const Entity* p = GetEntity().Parent(); p && root; p = p->Parent()) root = !p->GetComponent<Widget>();
+        if (!root) return parent;
+        Vec2 s = GetWorld().ScreenSize();
+        return {0, 0, s.x, s.y};
+    }
     Vec2 at{parent.x + rect.anchor.x * parent.w + rect.offset.x, parent.y + rect.anchor.y * parent.h + rect.offset.y};
     return {at.x - rect.pivot.x * rect.size.x, at.y - rect.pivot.y * rect.size.y, rect.size.x, rect.size.y};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // UI widgets in screen space. A widget is a part of an entity ("ui" in content); showing and
 // hiding one is activating and deactivating its entity. Layout is in the logical resolution's
-// pixels (1280x720), anchored to the screen's edges (or to the parent widget's rectangle):
+// pixels (720 high, 960 to 1680 wide: World::ScreenSize), anchored to the screen's edges (less
+// World::SafeAreaInset) or to the parent widget's rectangle:
 //   anchor  (0,0) top-left .. (1,1) bottom-right of the screen or parent widget
 //   offset  pixels from the anchor point (x right, y down)
 //   size    pixels

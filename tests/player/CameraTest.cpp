@@ -6,6 +6,7 @@
 #include "core/Random.h"
 #include "core/World.h"
 #include "presentation/CameraFollow.h"
+#include "render/Camera.h"
 #include "presentation/ScreenShakeScript.h"
 
 namespace draug::game::test {
@@ -77,6 +78,39 @@ TEST(CameraFollow, LimitsApplyInOrder) {
         r.rightTop->SetLocalPosition(c.rightTop);
         r.Frames(1);
         EXPECT_EQ(r.camera->Position(), c.expected);
+    }
+}
+
+// The markers frame a 16:9 view; on other screens the view's edges stop where that view's
+// would, and a view wider than the whole arena stays in its middle.
+TEST(CameraFollow, LimitsFollowTheScreensShape) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        float left, right;       // the markers' x
+        float atRight, atLeft;   // where the camera stops, pushed far right and far left
+    } cases[] = {
+        {"16:9", {1280, 720}, -10, 10, 10, -10},
+        {"20:9 phone", {1600, 720}, -10, 10, 10 - 20.0f / 9, -10 + 20.0f / 9},
+        {"4:3 tablet", {960, 720}, -10, 10, 10 + 20.0f / 9, -10 - 20.0f / 9},
+        {"an arena narrower than the view", {1600, 720}, -1, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraRig r;
+        r.camera->AddComponent<Camera>()->halfHeight = 5;
+        r.w.SetScreenSize(c.screen);
+        r.follow->smoothing = 0;
+        r.leftBottom->SetLocalPosition({c.left, -100, 0});
+        r.rightTop->SetLocalPosition({c.right, 100, 0});
+        r.camera->SetLocalPosition({50, 0, -10});
+        r.Frames(1);
+        EXPECT_NEAR(r.camera->Position().x, c.atRight, 1e-4f);
+        float halfWidth = 5 * c.screen.x / c.screen.y;
+        if (c.left < -5) EXPECT_NEAR(r.camera->Position().x + halfWidth, c.right + 5 * 16.0f / 9, 1e-4f) << "the edge a 16:9 view reaches";
+        r.camera->SetLocalPosition({-50, 0, -10});
+        r.Frames(1);
+        EXPECT_NEAR(r.camera->Position().x, c.atLeft, 1e-4f);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "audio/LateAudioDevice.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlBackend.h"
+#include "ui/Widgets.h"
 
 namespace draug {
 namespace {
@@ -86,7 +87,40 @@ TEST_F(BackendFixture, InTheBackgroundTheGameStandsStillAndIsSilentUntilItIsBack
     world.RemoveSystem(&other);
 }
 
-TEST_F(BackendFixture, AScreenshotIsTheLetterboxedPictureAt1280x720ThenTheGameEnds) {
+// The picture is 720 high and as wide as the window's shape, from 4:3 to 21:9; widgets
+// anchor to its real edges, less the safe-area inset on screens wider than 16:9.
+TEST_F(BackendFixture, ThePictureFillsScreensFrom4To3To21To9) {
+    struct Case {
+        int w, h;
+        float logicalW;
+        float inset;
+    } cases[] = {
+        {2400, 1080, 1600, 48}, {1280, 720, 1280, 0}, {1024, 768, 960, 0}, {2560, 1080, 1680, 48}, {3000, 1000, 1680, 48},
+        {800, 800, 960, 0},  // beyond 4:3: bars above and below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
+        SdlBackend b;
+        World w;
+        w.SetSafeAreaInset({48, 0});
+        options.width = c.w;
+        options.height = c.h;
+        std::string error;
+        ASSERT_TRUE(b.Init(w, options, error)) << error;
+        EXPECT_EQ(w.ScreenSize(), (Vec2{c.logicalW, 720}));
+        Entity* e = w.CreateEntity("Attack");
+        auto* button = e->AddComponent<Panel>();
+        button->rect.anchor = {1, 1};
+        button->rect.pivot = {1, 1};
+        button->rect.offset = {0, 0};
+        button->rect.size = {100, 100};
+        Rect r = button->ScreenRect();
+        EXPECT_FLOAT_EQ(r.x + r.w, c.logicalW - c.inset) << "at the right edge";
+        EXPECT_FLOAT_EQ(r.y + r.h, 720);
+    }
+}
+
+TEST_F(BackendFixture, AScreenshotIsTheLetterboxedPictureAtItsLogicalSizeThenTheGameEnds) {
     namespace fs = std::filesystem;
     fs::path file = fs::temp_directory_path() / ("draug_window_shot_" + std::to_string(::getpid()) + ".png");
     options.width = 1000;
@@ -111,7 +145,7 @@ TEST_F(BackendFixture, AScreenshotIsTheLetterboxedPictureAt1280x720ThenTheGameEn
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    EXPECT_EQ(shot->w, 1280);
+    EXPECT_EQ(shot->w, 960);  // a square window: the narrowest picture, 4:3
     EXPECT_EQ(shot->h, 720);
     auto colour = [&](int x, int y) {
         Uint8 r, g, b;
@@ -121,9 +155,9 @@ TEST_F(BackendFixture, AScreenshotIsTheLetterboxedPictureAt1280x720ThenTheGameEn
     // Green top-left quarter, red elsewhere, and no black bar anywhere (corners included).
     EXPECT_EQ(colour(320, 180), 2);
     EXPECT_EQ(colour(2, 2), 2);
-    EXPECT_EQ(colour(960, 540), 4);
-    EXPECT_EQ(colour(1277, 717), 4);
-    EXPECT_EQ(colour(960, 2), 4);
+    EXPECT_EQ(colour(800, 540), 4);
+    EXPECT_EQ(colour(957, 717), 4);
+    EXPECT_EQ(colour(800, 2), 4);
     EXPECT_EQ(colour(2, 717), 4);
     SDL_FreeSurface(shot);
     fs::remove(file);
