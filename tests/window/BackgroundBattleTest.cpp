@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "audio/LateAudioDevice.h"
 #include "core/World.h"
 #include "content/Content.h"
 #include "log/Log.h"
@@ -89,7 +90,9 @@ TEST_F(BackgroundBattle, BackgroundPausesTheBattleAndSavesWhatIsOwed) {
     Frames(60);
     auto* profile = world_.FindScript<game::GameManagerScript>();
     auto* menu = world_.FindScript<game::MenuScript>();
-    auto* audio = dynamic_cast<SdlAudioDevice*>(backend_.Audio());
+    // The sound output opens after the first picture; by now it is open.
+    auto* late = dynamic_cast<LateAudioDevice*>(backend_.Audio());
+    auto* audio = late ? dynamic_cast<SdlAudioDevice*>(late->Real()) : nullptr;
     ASSERT_TRUE(profile && menu && audio);
     ASSERT_FALSE(menu->menuPanel->ActiveInHierarchy());
     ASSERT_EQ(world_.TimeScale(), 1);
