@@ -9,6 +9,7 @@
 #include "progression/GameManagerScript.h"
 #include "progression/LevelManagerScript.h"
 #include "render/Sprite.h"
+#include "ui/PlayerOptions.h"
 
 namespace draug::game {
 
@@ -45,7 +46,7 @@ void PlayerStatus::AddHealth(int healthDrop) {
 
 Sequence PlayerStatus::ColorEffect() {
     Ref<Sprite> sprite = GetEntity().GetComponent<Sprite>();
-    if (sprite) sprite->SetColor(Color::Red());
+    if (sprite && PlayerOptions::On("HitFlash")) sprite->SetColor(Color::Red());
     co_await Wait(0.1);
     if (sprite) sprite->SetColor(Color::White());
 }

@@ -8,6 +8,7 @@
 #include "progression/AdsManager.h"
 #include "progression/GameManagerScript.h"
 #include "progression/MenuScript.h"
+#include "ui/PlayerOptions.h"
 
 namespace draug::game {
 
@@ -79,19 +80,23 @@ Sequence LevelManagerScript::DamageEffect() {
     // still ends: the game must not stay at one tenth of its speed.
     struct Running {
         Ref<LevelManagerScript> lm;
+        bool slow;
         bool ended = false;
         ~Running() {
             if (ended) return;
             if (LevelManagerScript* m = lm.Get()) {
-                m->GetWorld().SetTimeScale(1);
+                if (slow) m->GetWorld().SetTimeScale(1);
                 m->damageEffetBool = false;
             }
         }
-    } running{this};
-    GetWorld().SetTimeScale(0.1f);
+    } running{this, PlayerOptions::On("HitStop")};
+    // Switched off by the player, the slow-down is skipped but its time still runs, so the
+    // flag (and whatever waits on it) keeps the same timing.
+    bool slow = running.slow;
+    if (slow) GetWorld().SetTimeScale(0.1f);
     co_await Wait(0.02);
     running.ended = true;
-    GetWorld().SetTimeScale(1);
+    if (slow) GetWorld().SetTimeScale(1);
     damageEffetBool = false;
 }
 

@@ -19,6 +19,10 @@ const std::vector<PlayerOptions::Option>& PlayerOptions::All() {
         {"MusicVolume", 0, 100, 80},
         {"EffectsVolume", 0, 100, 100},
         {"Fullscreen", 0, 1, 0},
+        {"ScreenShake", 0, 1, 1},
+        {"HitFlash", 0, 1, 1},
+        {"HitStop", 0, 1, 1},
+        {"LargeText", 0, 1, 0},
     };
     return all;
 }
@@ -53,6 +57,14 @@ PlayerOptions::~PlayerOptions() {
 }
 
 PlayerOptions* PlayerOptions::Current() { return CurrentSlot(); }
+
+bool PlayerOptions::On(const std::string& name) {
+    if (PlayerOptions* o = Current()) return o->Get(name) != 0;
+    const Option* o = Find(name);
+    return o && o->fallback != 0;
+}
+
+float PlayerOptions::TextScale() { return On("LargeText") ? 1.25f : 1.0f; }
 
 int32_t PlayerOptions::Get(const std::string& name) const {
     auto it = values_.find(name);

@@ -5,6 +5,12 @@
 //   "MusicVolume"    0..100, default 80    the music category's volume, value / 100
 //   "EffectsVolume"  0..100, default 100   the effects category's volume, value / 100
 //   "Fullscreen"     0 or 1, default 0     handed to the window backend's handler
+//   "ScreenShake"    0 or 1, default 1     the camera shakes on hits
+//   "HitFlash"       0 or 1, default 1     a hit tints the sprite red for a moment
+//   "HitStop"        0 or 1, default 1     a hit slows the game down for a moment
+//   "LargeText"      0 or 1, default 0     labels and captions drawn a step larger
+// The three effect switches only show or skip the effect: with one off, every timer and
+// flag behind it runs as before, so attacks, damage and their timings do not change.
 //
 // The game creates one at start (RunApp); the newest one alive is PlayerOptions::Current(),
 // which is what option sliders and toggle buttons edit. Every change is applied at once to the
@@ -58,6 +64,11 @@ public:
     int32_t MusicVolume() const { return Get("MusicVolume"); }
     int32_t EffectsVolume() const { return Get("EffectsVolume"); }
     bool Fullscreen() const { return Get("Fullscreen") != 0; }
+    // Whether an on/off option is on in the current options, or its default when there are
+    // none (a test world, a tool).
+    static bool On(const std::string& name);
+    // The factor on every font size: 1, or a step larger with "LargeText".
+    static float TextScale();
 
     // Applies both volumes to the device now and after every change; null detaches.
     void AttachAudio(AudioDevice* device);

@@ -60,6 +60,10 @@ void OutlineCircle(Canvas& canvas, Vec2 centre, float radius, Color c) {
 
 void CentredText(Canvas& canvas, const std::string& text, Rect r, float size, Color c, bool bold) {
     if (text.empty()) return;
+    size *= PlayerOptions::TextScale();
+    // A caption never runs out of its button: larger text shrinks back to the width it has.
+    float wide = canvas.MeasureText(text, size, bold).x;
+    if (wide > r.w * 0.94f && wide > 0) size *= r.w * 0.94f / wide;
     canvas.Text(text, {r.x + r.w / 2, r.y + (r.h - size) / 2}, size, c, TextAlign::Center, bold);
 }
 
@@ -159,7 +163,8 @@ void Label::Draw(Canvas& canvas) {
     if (text.empty()) return;
     Rect r = ScreenRect();
     float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + r.w / 2 : r.x + r.w;
-    canvas.Text(text, {x, r.y + (r.h - fontSize) / 2}, fontSize, color, align, bold);
+    float size = fontSize * PlayerOptions::TextScale();
+    canvas.Text(text, {x, r.y + (r.h - size) / 2}, size, color, align, bold);
 }
 
 void Panel::Draw(Canvas& canvas) {
@@ -232,15 +237,18 @@ void Button::Draw(Canvas& canvas) {
         canvas.FillRect(r, down ? pressedColor : color);
         canvas.OutlineRect(r, Color{0.85f, 0.7f, 0.45f, 0.9f});
     }
-    // A toggle shows its state: a small box at the right, filled while on.
+    // A toggle shows its state: a small box at the right, filled while on; its caption is
+    // centred in what is left, so a long one does not run into the box.
+    Rect caption = r;
     if (!option.empty()) {
         PlayerOptions* o = PlayerOptions::Current();
         float s = std::min(r.h * 0.45f, 28.0f);
         Rect box{r.x + r.w - s - r.h * 0.3f, r.y + (r.h - s) / 2, s, s};
         canvas.OutlineRect(box, textColor);
         if (o && o->Get(option) != 0) canvas.FillRect({box.x + 4, box.y + 4, box.w - 8, box.h - 8}, textColor);
+        caption.w = box.x - r.x;
     }
-    CentredText(canvas, text, r, fontSize, textColor, bold);
+    CentredText(canvas, text, caption, fontSize, textColor, bold);
 }
 
 void VirtualButton::Draw(Canvas& canvas) {

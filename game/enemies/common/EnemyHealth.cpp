@@ -13,6 +13,7 @@
 #include "progression/LevelManagerScript.h"
 #include "render/Sprite.h"
 #include "spawning/EnemySpawnerScript.h"
+#include "ui/PlayerOptions.h"
 
 namespace draug::game {
 
@@ -81,7 +82,7 @@ Sequence EnemyHealth::ColorEffectDelay() {
 
 Sequence EnemyHealth::ColorEffect() {
     Ref<Sprite> sprite = GetEntity().GetComponent<Sprite>();
-    if (sprite) sprite->SetColor(Color::Red());
+    if (sprite && PlayerOptions::On("HitFlash")) sprite->SetColor(Color::Red());
     co_await Wait(0.1);
     if (sprite) sprite->SetColor(Color::White());
 }
