@@ -107,7 +107,9 @@ TEST(CameraFollow, LimitsFollowTheScreensShape) {
         r.Frames(1);
         EXPECT_NEAR(r.camera->Position().x, c.atRight, 1e-4f);
         float halfWidth = 5 * c.screen.x / c.screen.y;
-        if (c.left < -5) EXPECT_NEAR(r.camera->Position().x + halfWidth, c.right + 5 * 16.0f / 9, 1e-4f) << "the edge a 16:9 view reaches";
+        if (c.left < -5) {
+            EXPECT_NEAR(r.camera->Position().x + halfWidth, c.right + 5 * 16.0f / 9, 1e-4f) << "the edge a 16:9 view reaches";
+        }
         r.camera->SetLocalPosition({-50, 0, -10});
         r.Frames(1);
         EXPECT_NEAR(r.camera->Position().x, c.atLeft, 1e-4f);
