@@ -22,6 +22,10 @@ int main(int argc, char* argv[]) {
             std::cout << draug::HelpText();
             return 0;
         }
+        if (options.version) {
+            std::cout << draug::VersionText();
+            return 0;
+        }
         return draug::RunApp(options, argv[0]);
     } catch (const std::exception& e) {
         std::cerr << "draugheim: ERROR: stopped by an unexpected fault: " << e.what() << "\n";

@@ -118,6 +118,7 @@ std::string HelpText() {
 Usage: draugheim [options]
 
   --help              show this text and exit
+  --version           print the version and exit
   --headless          run with no window and no audio device
   --scene NAME        start in scene NAME instead of the start menu
   --seconds N         stop after N seconds of game time (paused time counts as real time)
@@ -146,6 +147,8 @@ Environment:
 )";
 }
 
+std::string VersionText() { return std::string("draugheim ") + DRAUG_VERSION + "\n"; }
+
 bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool& help) {
     help = false;
     for (int i = 1; i < argc; ++i) {
@@ -161,6 +164,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
         std::string v;
         double d;
         if (a == "--help" || a == "-h") help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--dump") o.dump = true;
         else if (a == "--fullscreen") o.fullscreen = true;

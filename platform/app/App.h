@@ -19,6 +19,7 @@ class System;
 class AdsService;
 
 struct AppOptions {
+    bool version = false;       // --version: print GameVersion() and exit
     bool headless = false;
     std::string scene;          // start here instead of the content's start scene
     double seconds = -1;        // stop after this much game time (< 0: run until quit)
@@ -41,6 +42,9 @@ struct AppOptions {
     std::string bot;            // --bot SKILL: an in-process player plays
     int botBattles = -1;        // --bot-battles N: it leaves the game after N battles (< 0: never)
 };
+
+// "draugheim 0.1": the name and the build's version (the project's version in CMake).
+std::string VersionText();
 
 // Parses argv. Returns false with an error message on a bad option; sets help for --help.
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error, bool& help);
