@@ -154,7 +154,9 @@ def main():
     kills = during = torn = damaged = left_after_kill = left_after_open = 0
     t0 = time.monotonic()
     round_no = 0
-    while during < args.kills and round_no < 4 * args.kills:
+    # Headless runs go as fast as the processor lets them, so on a loaded machine many kills
+    # land before or after the buying: allow rounds enough for those.
+    while during < args.kills and round_no < 12 * args.kills:
         round_no += 1
         fresh()
         game = run_game(args.game, folder, PURCHASES_UNTIL + 1, ["--input", script])
