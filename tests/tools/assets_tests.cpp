@@ -110,4 +110,25 @@ TEST(Assets, SpriteSheetsMatchTheEngineFormatAndHaveTheNamedAnimations) {
         EXPECT_GT(std::filesystem::file_size(kDir + "/fonts/" + font), 10000u) << font;
 }
 
+// The launcher and desktop icons: square at each size, the disc opaque, the corners clear.
+TEST(Assets, TheIconComesAtEverySizeTheLaunchersAskFor) {
+    for (int size : {48, 72, 96, 144, 192, 256, 512}) {
+        const std::string path = kDir + "/icons/draugheim-" + std::to_string(size) + ".png";
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr) << path << ": " << IMG_GetError();
+        SDL_Surface* png = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, size);
+        EXPECT_EQ(png->h, size);
+        auto alpha = [&](int x, int y) {
+            return static_cast<const uint8_t*>(png->pixels)[static_cast<size_t>(y) * png->pitch + 4 * x + 3];
+        };
+        EXPECT_EQ(alpha(0, 0), 0) << size;
+        EXPECT_EQ(alpha(size - 1, size - 1), 0) << size;
+        EXPECT_EQ(alpha(size / 2, size / 2), 255) << size;
+        SDL_FreeSurface(png);
+    }
+}
+
 }  // namespace

@@ -154,4 +154,14 @@ Image Pad(const Image& img, int n) {
     return out;
 }
 
+Image ScaleNearest(const Image& img, int w, int h) {
+    Image out(w, h);
+    if (img.w <= 0 || img.h <= 0) return out;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out.Ref(x, y) = img.At(static_cast<int>(static_cast<long long>(x) * img.w / w),
+                                   static_cast<int>(static_cast<long long>(y) * img.h / h));
+    return out;
+}
+
 }  // namespace draug::art

@@ -42,6 +42,9 @@ void Composite(Image& dst, const Image& src, int x, int y);
 Image FlipX(const Image& img);
 Image FlipY(const Image& img);
 
+// Nearest-neighbour resampling to w x h: pixel art keeps hard edges at any size.
+Image ScaleNearest(const Image& img, int w, int h);
+
 // The Scale2x (EPX) pixel-art magnifier: doubles the size without inventing colours.
 Image Scale2x(const Image& img);
 

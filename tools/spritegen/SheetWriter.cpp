@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -38,15 +39,14 @@ PackedSheet PackSheet(const Sheet& sheet, const std::string& name) {
     return out;
 }
 
-void WriteSheet(const Sheet& sheet, const std::string& dir, const std::string& name) {
-    const PackedSheet packed = PackSheet(sheet, name);
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, packed.atlas.w, packed.atlas.h, 32, SDL_PIXELFORMAT_RGBA32);
+void WritePng(const Image& image, const std::string& path) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, image.w, image.h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surf) throw std::runtime_error(std::string("SDL_CreateRGBSurface: ") + SDL_GetError());
     SDL_LockSurface(surf);
-    for (int y = 0; y < packed.atlas.h; ++y) {
+    for (int y = 0; y < image.h; ++y) {
         auto* row = static_cast<uint8_t*>(surf->pixels) + static_cast<size_t>(y) * surf->pitch;
-        for (int x = 0; x < packed.atlas.w; ++x) {
-            const Rgba c = packed.atlas.At(x, y);
+        for (int x = 0; x < image.w; ++x) {
+            const Rgba c = image.At(x, y);
             row[4 * x + 0] = c.r;
             row[4 * x + 1] = c.g;
             row[4 * x + 2] = c.b;
@@ -54,10 +54,29 @@ void WriteSheet(const Sheet& sheet, const std::string& dir, const std::string& n
         }
     }
     SDL_UnlockSurface(surf);
-    const std::string png = dir + "/" + name + ".png";
-    const int rc = IMG_SavePNG(surf, png.c_str());
+    const int rc = IMG_SavePNG(surf, path.c_str());
     SDL_FreeSurface(surf);
-    if (rc != 0) throw std::runtime_error(png + ": " + IMG_GetError());
+    if (rc != 0) throw std::runtime_error(path + ": " + IMG_GetError());
+}
+
+void WriteIcons(const Sheet& sheet, const std::string& frame, const std::string& dir, const std::string& stem,
+                const std::vector<int>& sizes) {
+    const Frame* found = nullptr;
+    for (const Frame& f : sheet.frames)
+        if (f.name == frame) found = &f;
+    if (!found) throw std::runtime_error("no frame '" + frame + "' to make the icon of");
+    const int side = std::max(found->image.w, found->image.h);
+    Image square(side, side);
+    Composite(square, found->image, (side - found->image.w) / 2, (side - found->image.h) / 2);
+    for (int n : sizes) {
+        if (n <= 0) throw std::runtime_error("icon size " + std::to_string(n) + " is not positive");
+        WritePng(ScaleNearest(square, n, n), dir + "/" + stem + "-" + std::to_string(n) + ".png");
+    }
+}
+
+void WriteSheet(const Sheet& sheet, const std::string& dir, const std::string& name) {
+    const PackedSheet packed = PackSheet(sheet, name);
+    WritePng(packed.atlas, dir + "/" + name + ".png");
     const std::string jsonPath = dir + "/" + name + ".json";
     std::ofstream js(jsonPath);
     if (!js) throw std::runtime_error(jsonPath + ": cannot open for writing");
