@@ -24,6 +24,9 @@ private:
     std::shared_ptr<char> life_;
 };
 
+// The name of a type as a reader writes it ("draug::game::LevelManagerScript"), for log lines.
+std::string ReadableTypeName(const std::type_info& type);
+
 class GoneReference : public std::runtime_error {
 public:
     explicit GoneReference(const std::string& what) : std::runtime_error(what) {}
@@ -52,7 +55,7 @@ public:
 
     T* operator->() const {
         T* p = Get();
-        if (!p) throw GoneReference(std::string("reference to a destroyed or missing ") + typeid(T).name());
+        if (!p) throw GoneReference("reference to a destroyed or missing " + ReadableTypeName(typeid(T)));
         return p;
     }
     T& operator*() const { return *operator->(); }

@@ -256,6 +256,13 @@ TEST(SafeReferences, ReferencesOfEveryKindReadAsGone) {
     EXPECT_TRUE(scriptRef.IsGone());
     EXPECT_TRUE(baseRef.IsGone());
     EXPECT_THROW(entityRef->Name(), GoneReference);
+    try {
+        (void)scriptRef->label;
+        ADD_FAILURE() << "a gone script reference must throw";
+    } catch (const GoneReference& gone) {
+        EXPECT_NE(std::string(gone.what()).find("Recorder"), std::string::npos) << gone.what();
+        EXPECT_EQ(std::string(gone.what()).find("N5draug"), std::string::npos) << "the class as a reader writes it";
+    }
 }
 
 }  // namespace
