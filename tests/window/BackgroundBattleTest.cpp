@@ -3,6 +3,7 @@
 // a while, so that the coins picked up meanwhile are owed to the disk.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,8 +34,12 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = fs::path(::testing::TempDir()) / "background-battle";
+        // One folder per test and process: ctest runs this suite's tests side by side.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("background-battle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(getpid()));
         fs::remove_all(dir_);
+        folder_.path = dir_;
         fs::create_directories(data());
         store_ = std::make_unique<SettingsStore>(data() / "profile.store");
         options_ = std::make_unique<PlayerOptions>(data() / "options.store");
@@ -77,6 +82,14 @@ protected:
     }
     int32_t MoneyOnDisk() const { return SettingsStore(data() / "profile.store").Get("MoneyAmount", -1); }
 
+    // Declared first, so the folder goes after everything that may still write into it.
+    struct Folder {
+        fs::path path;
+        ~Folder() {
+            std::error_code ignored;
+            if (!path.empty()) fs::remove_all(path, ignored);
+        }
+    } folder_;
     fs::path dir_;
     ContentLibrary content_{DRAUG_GAME_CONTENT_DIR};
     std::unique_ptr<SettingsStore> store_;
