@@ -25,12 +25,6 @@
 #include "render/Sprite.h"
 #include "ui/PlayerOptions.h"
 
-#ifndef DRAUG_SOURCE_CONTENT_DIR
-#define DRAUG_SOURCE_CONTENT_DIR "content"
-#endif
-#ifndef DRAUG_BUILD_ASSETS_DIR
-#define DRAUG_BUILD_ASSETS_DIR "assets"
-#endif
 
 namespace draug {
 namespace fs = std::filesystem;
@@ -59,20 +53,11 @@ private:
     HeadlessAudioDevice audio_;
 };
 
-fs::path ExeDir(const char* argv0) {
-    std::error_code ec;
-    fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) p = fs::absolute(argv0 ? argv0 : ".", ec);
-    return p.parent_path();
-}
-
-std::string FindDir(const std::string& option, const char* env, const char* argv0, const char* besideExe, const char* built) {
+// The option, the environment variable, then the game's own folder (io/DataFolder.h).
+std::string FindDir(const std::string& option, const char* env, const char* argv0, const char* name) {
     if (!option.empty()) return option;
     if (const char* e = std::getenv(env); e && *e) return e;
-    fs::path beside = ExeDir(argv0) / besideExe;
-    std::error_code ec;
-    if (fs::is_directory(beside, ec)) return beside.string();
-    return built;
+    return GameFolder(name, argv0);
 }
 
 }  // namespace
@@ -239,10 +224,10 @@ void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> f) { Wind
 void SetInputDriverFactory(InputDriverFactory f) { DriverFactory() = std::move(f); }
 
 std::string FindContentDir(const AppOptions& o, const char* argv0) {
-    return FindDir(o.contentDir, "DRAUGHEIM_CONTENT_DIR", argv0, "content", DRAUG_SOURCE_CONTENT_DIR);
+    return FindDir(o.contentDir, "DRAUGHEIM_CONTENT_DIR", argv0, "content");
 }
 std::string FindAssetsDir(const AppOptions& o, const char* argv0) {
-    return FindDir(o.assetsDir, "DRAUGHEIM_ASSETS_DIR", argv0, "assets", DRAUG_BUILD_ASSETS_DIR);
+    return FindDir(o.assetsDir, "DRAUGHEIM_ASSETS_DIR", argv0, "assets");
 }
 std::string FindDataDir(const AppOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
@@ -298,6 +283,7 @@ int RunApp(const AppOptions& options, const char* argv0) {
     World world;
     world.SetContent(&content);
     fs::path dataDir = FindDataDir(options);
+    Log::Info("data: content from " + contentDir + ", assets from " + assetsDir + ", profile and options in " + dataDir.string());
     SettingsStore profile(dataDir / "profile.store");
     world.SetStore(&profile);
     SpriteLibrary::SetAssetsDir(assetsDir);

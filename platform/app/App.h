@@ -83,7 +83,9 @@ void SetInputDriverFactory(InputDriverFactory factory);
 // The SDL backend registers itself here; without it only --headless runs.
 void SetWindowBackendFactory(std::function<std::unique_ptr<Backend>()> factory);
 
-// Where things are: options, then environment, then next to the executable, then the source tree.
+// Where things are: the option, then the environment, then the game's own folder found from the
+// executable's (beside it, installed under ../share/draugheim, or the build tree it was built
+// in: io/DataFolder.h). The data folder: the option, the environment, then SDL's pref path.
 std::string FindContentDir(const AppOptions& o, const char* argv0);
 std::string FindAssetsDir(const AppOptions& o, const char* argv0);
 std::string FindDataDir(const AppOptions& o);

@@ -4,9 +4,17 @@
 #include <SDL_stdinc.h>
 
 #include <algorithm>
+#include <sstream>
 #include <system_error>
 
+#include "io/TextFile.h"
 #include "log/Log.h"
+
+// bin/ to the game's folder under share/, as the install lays them out (set by the build from
+// its install folders; a relative path, so a moved prefix still works).
+#ifndef DRAUG_INSTALLED_DATA_FROM_BIN
+#define DRAUG_INSTALLED_DATA_FROM_BIN "../share/draugheim"
+#endif
 
 namespace draug {
 namespace fs = std::filesystem;
@@ -33,7 +41,59 @@ bool MoveFile(const fs::path& from, const fs::path& to, std::error_code& ec) {
     return true;
 }
 
+bool IsFolder(const fs::path& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
+// The folder a build tree's file names for `name`, or empty.
+fs::path BuildTreeFolder(const fs::path& exeFolder, const std::string& name) {
+    std::error_code ec;
+    for (fs::path dir = exeFolder; !dir.empty(); dir = dir.parent_path()) {
+        fs::path file = dir / kBuildTreeFile;
+        if (fs::is_regular_file(file, ec)) {
+            std::string text;
+            if (ReadTextFile(file, kStoreFileLimit, text) != ReadStatus::Ok) return {};
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == '=')
+                    return line.substr(name.size() + 1);
+            return {};
+        }
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
+
 }  // namespace
+
+fs::path ExecutableFolder(const char* argv0) {
+    if (char* base = SDL_GetBasePath()) {
+        fs::path folder = base;
+        SDL_free(base);
+        if (!folder.has_filename()) folder = folder.parent_path();  // SDL's ends in a slash
+        return folder;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0 && *argv0) exe = fs::absolute(argv0, ec);
+    if (ec) return {};
+    return exe.parent_path();
+}
+
+fs::path FindGameFolder(const fs::path& exeFolder, const std::string& name) {
+    if (exeFolder.empty()) return {};
+    if (fs::path beside = exeFolder / name; IsFolder(beside)) return beside;
+    if (fs::path installed = (exeFolder / DRAUG_INSTALLED_DATA_FROM_BIN / name).lexically_normal(); IsFolder(installed))
+        return installed;
+    if (fs::path built = BuildTreeFolder(exeFolder, name); IsFolder(built)) return built;
+    return {};
+}
+
+std::string GameFolder(const std::string& name, const char* argv0) {
+    fs::path found = FindGameFolder(ExecutableFolder(argv0), name);
+    return found.empty() ? name : found.string();
+}
 
 fs::path OldDataFolderFor(const fs::path& folder) {
     fs::path f = folder;

@@ -5,12 +5,9 @@
 #include "content/Content.h"
 #include "content/JsonFields.h"
 #include "core/Entity.h"
+#include "io/DataFolder.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
-
-#ifndef DRAUG_BUILD_ASSETS_DIR
-#define DRAUG_BUILD_ASSETS_DIR "assets"
-#endif
 
 namespace draug {
 namespace fs = std::filesystem;
@@ -19,7 +16,7 @@ using nlohmann::json;
 namespace {
 
 struct SheetStore {
-    std::string assetsDir = DRAUG_BUILD_ASSETS_DIR;
+    std::string assetsDir = GameFolder("assets");
     std::map<std::string, std::unique_ptr<SpriteSheet>> sheets;
     struct Failure {
         std::string error;

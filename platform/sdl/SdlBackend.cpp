@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "io/DataFolder.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
 #include "sdl/RenderSystem.h"
@@ -19,9 +20,6 @@
 #include "sdl/SdlCanvas.h"
 #include "ui/PlayerOptions.h"
 
-#ifndef DRAUG_BUILD_ASSETS_DIR
-#define DRAUG_BUILD_ASSETS_DIR "assets"
-#endif
 
 namespace draug {
 namespace {
@@ -91,7 +89,7 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
 
     IMG_Init(IMG_INIT_PNG);
     std::string assets = FindAssetsDir(options, nullptr);
-    if (SpriteLibrary::AssetsDir() == DRAUG_BUILD_ASSETS_DIR) SpriteLibrary::SetAssetsDir(assets);
+    if (SpriteLibrary::AssetsDir() == GameFolder("assets")) SpriteLibrary::SetAssetsDir(assets);
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
     FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();

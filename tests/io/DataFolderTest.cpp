@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <vector>
 
 #include "store/SettingsStore.h"
 
@@ -94,6 +95,38 @@ TEST(DataFolder, TheGameFindsItsOldProfileInTheNewFolder) {
     EXPECT_TRUE(fs::equivalent(folder, base / kDataOrganisation / kDataAppName));
     EXPECT_EQ(SettingsStore(folder / "profile.store").Get("MoneyAmount"), 1234);
     EXPECT_FALSE(fs::exists(base / "Draugheim"));
+}
+
+TEST(DataFolder, TheGameFolderComesFromTheExecutablesOwnPlace) {
+    // A tree: an unpacked copy, an install (bin/ beside share/draugheim/) and a build tree
+    // whose file names its content and assets; each case makes some of its folders.
+    fs::path root = Scratch("find");
+    fs::path build = root / "build";
+    fs::path installBin = build / "stage" / "bin";  // an install made inside a build tree
+    struct Case {
+        const char* name;
+        std::vector<fs::path> folders;
+        fs::path exeFolder;
+        fs::path expected;
+    } cases[] = {
+        {"beside the executable comes first", {installBin / "content", build / "stage" / "share" / "draugheim" / "content"},
+         installBin, installBin / "content"},
+        {"an install reads its own data, not the build tree it lies in",
+         {build / "stage" / "share" / "draugheim" / "content", root / "src-content"}, installBin,
+         build / "stage" / "share" / "draugheim" / "content"},
+        {"a build tree's executable, folders below its top", {root / "src-content"}, build / "tests" / "io", root / "src-content"},
+        {"the build tree's file names a folder that is gone", {}, build / "tests" / "io", {}},
+        {"nothing anywhere", {}, root / "elsewhere" / "bin", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(build);
+        std::ofstream(build / kBuildTreeFile) << "assets=" << (build / "assets").string() << "\ncontent=" << (root / "src-content").string()
+                                               << "\n";
+        for (const fs::path& f : c.folders) fs::create_directories(f);
+        EXPECT_EQ(FindGameFolder(c.exeFolder, "content"), c.expected);
+    }
 }
 
 }  // namespace
