@@ -13,6 +13,7 @@
 #include "core/World.h"
 #include "input/Input.h"
 #include "io/DataFolder.h"
+#include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
 #include "sdl/RenderSystem.h"
@@ -90,6 +91,15 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     IMG_Init(IMG_INIT_PNG);
     std::string assets = FindAssetsDir(options, nullptr);
     if (SpriteLibrary::AssetsDir() == GameFolder("assets")) SpriteLibrary::SetAssetsDir(assets);
+    // The window's icon in the desktop's task bar and window switcher: the one the build drew
+    // for the menu entry. Phones take theirs from the app package; without it only the picture
+    // is missing.
+    if (SDL_RWops* file = OpenForReading(assets + "/icons/draugheim-256.png")) {
+        if (SDL_Surface* icon = IMG_Load_RW(file, 1)) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
     FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();
