@@ -1,7 +1,10 @@
 # Checks the include graph of the engine layer: every #include "room/File.h" in platform/ must
 # point to the file's own room, a room beside it or one below it, and never outside platform/.
+# Box2D stays behind physics/: only the sources of platform/physics/ include it, never a header
+# (so no Box2D type reaches a public one), another room, the game or the executable.
 # Run as: cmake -DROOT=<folder that holds platform/> -P tools/check_includes.cmake
-# Exits with an error listing every arrow that points up (or leaves the engine).
+# Exits with an error listing every arrow that points up (or leaves the engine) and every
+# Box2D include out of its place.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -64,6 +67,18 @@ foreach(src IN LISTS sources)
     endif()
   endforeach()
 endforeach()
+# Box2D: read in every folder of the game's own code (the benches compare against a bare Box2D
+# world and the tests plant includes in fixtures, so neither is read).
+file(GLOB_RECURSE code RELATIVE "${ROOT}" "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp" "${ROOT}/game/*.h"
+     "${ROOT}/game/*.cpp" "${ROOT}/src/*.h" "${ROOT}/src/*.cpp")
+list(SORT code)
+foreach(src IN LISTS code)
+  file(STRINGS "${ROOT}/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*<box2d/")
+  if(lines AND NOT src MATCHES "^platform/physics/[^/]+\\.cpp$")
+    list(APPEND problems "${src}: includes Box2D, which only the sources of platform/physics/ may")
+  endif()
+endforeach()
+
 foreach(arrow IN LISTS DRAUG_KNOWN_UP)
   if(NOT arrow IN_LIST seen_known)
     list(APPEND problems "the known upward arrow '${arrow}' is gone: take it off the list")
@@ -75,4 +90,4 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "check_includes: ${n} files read; the include graph of platform/ is wrong:\n  ${text}")
 endif()
-message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${DRAUG_KNOWN_UP})")
+message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${DRAUG_KNOWN_UP}); Box2D only in physics/")

@@ -1,5 +1,7 @@
 #include "physics/Physics.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,58 @@
 namespace draug {
 namespace {
 
+// The engine's opaque handles are Box2D's own objects; nothing outside this file looks inside.
+b2Body* B2(NativeBody* b) { return reinterpret_cast<b2Body*>(b); }
+b2Fixture* B2(NativeFixture* f) { return reinterpret_cast<b2Fixture*>(f); }
+NativeBody* Wrap(b2Body* b) { return reinterpret_cast<NativeBody*>(b); }
+NativeFixture* Wrap(b2Fixture* f) { return reinterpret_cast<NativeFixture*>(f); }
+
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+}  // namespace
+
+struct Collider::Zone {
+    b2PolygonShape poly;
+    b2CircleShape circle;
+    b2Transform at;
+    const b2Shape& Shape(ShapeKind kind) const {
+        if (kind == ShapeKind::Circle) return circle;
+        return poly;
+    }
+};
+
+struct PhysicsWorld::Native {
+    class Listener : public b2ContactListener {
+    public:
+        explicit Listener(PhysicsWorld& p) : p_(p) {}
+        void BeginContact(b2Contact* c) override { Record(c, true); }
+        void EndContact(b2Contact* c) override { Record(c, false); }
+        void Record(b2Contact* c, bool begin) {
+            b2Fixture* fa = c->GetFixtureA();
+            b2Fixture* fb = c->GetFixtureB();
+            Collider* a = ColliderOf(fa);
+            Collider* b = ColliderOf(fb);
+            if (a && b) p_.RecordPair(a, b, begin, fa->IsSensor() || fb->IsSensor());
+        }
+
+    private:
+        PhysicsWorld& p_;
+    };
+    class Filter : public b2ContactFilter {
+    public:
+        explicit Filter(PhysicsWorld& p) : p_(p) {}
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+    private:
+        PhysicsWorld& p_;
+    };
+    explicit Native(PhysicsWorld& p) : world(b2Vec2(0, -9.81f)), listener(p), filter(p) {}
+    b2World world;
+    Listener listener;
+    Filter filter;
+};
+
+namespace {
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
@@ -87,24 +140,9 @@ void ForEachLayer(unsigned mask, Fn&& fn) {
 
 // ------------------------------------------------------------------ Box2D callbacks
 
-class PhysicsWorld::Listener : public b2ContactListener {
-public:
-    explicit Listener(PhysicsWorld& p) : p_(p) {}
-    void BeginContact(b2Contact* c) override { p_.RecordContact(c->GetFixtureA(), c->GetFixtureB(), true); }
-    void EndContact(b2Contact* c) override { p_.RecordContact(c->GetFixtureA(), c->GetFixtureB(), false); }
-
-private:
-    PhysicsWorld& p_;
-};
-
-class PhysicsWorld::Filter : public b2ContactFilter {
-public:
-    explicit Filter(PhysicsWorld& p) : p_(p) {}
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return p_.ShouldCollide(ColliderOf(a), ColliderOf(b)); }
-
-private:
-    PhysicsWorld& p_;
-};
+bool PhysicsWorld::Native::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return p_.ShouldCollide(ColliderOf(a), ColliderOf(b));
+}
 
 // ------------------------------------------------------------------ Body
 
@@ -112,51 +150,54 @@ Body::~Body() { OnDeactivated(); }
 
 Vec2 Body::Velocity() const {
     if (body_) {
-        b2Vec2 v = body_->GetLinearVelocity();
+        b2Vec2 v = B2(body_)->GetLinearVelocity();
         return {v.x, v.y};
     }
     return pendingVelocity_;
 }
 
 void Body::SetVelocity(Vec2 v) {
-    if (body_) body_->SetLinearVelocity(ToB2(v));
+    if (body_) B2(body_)->SetLinearVelocity(ToB2(v));
     pendingVelocity_ = v;
     hasPendingVelocity_ = !body_;
 }
 
 void Body::SetGravityScale(float g) {
     gravityScale_ = g;
-    if (body_) body_->SetGravityScale(g);
+    if (body_) B2(body_)->SetGravityScale(g);
 }
 
 void Body::SetFixedRotation(bool f) {
     fixedRotation_ = f;
-    if (body_) body_->SetFixedRotation(f);
+    if (body_) B2(body_)->SetFixedRotation(f);
 }
 
 void Body::SetLinearDamping(float d) {
     linearDamping_ = d;
-    if (body_) body_->SetLinearDamping(d);
+    if (body_) B2(body_)->SetLinearDamping(d);
 }
 
-float Body::Mass() const { return body_ ? body_->GetMass() : 0.0f; }
+float Body::Mass() const { return body_ ? B2(body_)->GetMass() : 0.0f; }
+
+bool Body::IsAwake() const { return body_ && B2(body_)->IsAwake(); }
 
 void Body::AddForce(Vec2 force) {
-    if (body_) body_->ApplyForceToCenter(ToB2(force), true);
+    if (body_) B2(body_)->ApplyForceToCenter(ToB2(force), true);
 }
 
 void Body::AddImpulse(Vec2 impulse) {
-    if (body_) body_->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+    if (body_) B2(body_)->ApplyLinearImpulseToCenter(ToB2(impulse), true);
 }
 
 void Body::OnActivated() {
     if (body_) return;
     PhysicsWorld& pw = GetWorld().Physics();
-    body_ = pw.CreateRawBody(type_, GetEntity());
-    body_->SetGravityScale(gravityScale_);
-    body_->SetFixedRotation(fixedRotation_);
-    body_->SetLinearDamping(linearDamping_);
-    if (hasPendingVelocity_) body_->SetLinearVelocity(ToB2(pendingVelocity_));
+    body_ = pw.CreateNativeBody(type_, GetEntity());
+    b2Body* body = B2(body_);
+    body->SetGravityScale(gravityScale_);
+    body->SetFixedRotation(fixedRotation_);
+    body->SetLinearDamping(linearDamping_);
+    if (hasPendingVelocity_) body->SetLinearVelocity(ToB2(pendingVelocity_));
     hasPendingVelocity_ = false;
     syncedVersion_ = GetEntity().transformVersion;
     pw.Track(this);
@@ -175,19 +216,20 @@ void Body::OnDeactivated() {
     PhysicsWorld& pw = GetWorld().Physics();
     // Fixtures of colliders hosted here go with the body: unbuild them first so their
     // zone exits are reported with live handles.
-    for (b2Fixture* f = body_->GetFixtureList(); f;) {
+    for (b2Fixture* f = B2(body_)->GetFixtureList(); f;) {
         b2Fixture* next = f->GetNext();
         ColliderOf(f)->Unbuild();
         f = next;
     }
     pendingVelocity_ = Velocity();
     pw.Untrack(this);
-    pw.DestroyRawBody(body_);
+    pw.DestroyNativeBody(body_);
     body_ = nullptr;
 }
 
 // ------------------------------------------------------------------ Collider
 
+Collider::Collider() = default;
 Collider::~Collider() { OnDeactivated(); }
 
 void Collider::SetEnabled(bool e) {
@@ -217,8 +259,8 @@ void Collider::Unbuild(bool keepZonePairs) {
     if (!keepZonePairs) pw.DropZonePairs(this);
     if (fixture_) {
         pw.List(this, false);
-        b2Body* body = fixture_->GetBody();
-        b2Fixture* f = fixture_;
+        b2Fixture* f = B2(fixture_);
+        b2Body* body = f->GetBody();
         fixture_ = nullptr;
         body->DestroyFixture(f);  // Box2D reports EndContact for every touching pair
     }
@@ -228,56 +270,55 @@ void Collider::Unbuild(bool keepZonePairs) {
         zoneBuilt_ = false;
     }
     if (ownBody_) {
-        pw.DestroyRawBody(ownBody_);
+        pw.DestroyNativeBody(ownBody_);
         ownBody_ = nullptr;
     }
     host_ = nullptr;
     dirty_ = true;
 }
 
-const b2Shape& Collider::ZoneShape() const {
-    if (shape == ShapeKind::Circle) return zoneCircle_;
-    return zonePoly_;
-}
-
-b2Transform Collider::ZonePlace() const {
-    const Entity& e = GetEntity();
+namespace {
+// Where a zone's entity puts it now.
+b2Transform ZonePlace(const Collider& c) {
+    const Entity& e = c.GetEntity();
     b2Transform at;
-    at.Set(ToB2(e.TransformPoint(offset)), AngleOf(e));
+    at.Set(ToB2(e.TransformPoint(c.offset)), AngleOf(e));
     return at;
 }
+}  // namespace
 
 // Queries see a zone where the last step left it, as they see every body.
 bool Collider::ContainsPoint(Vec2 p) const {
-    if (zoneBuilt_) return ZoneShape().TestPoint(zoneAt_, ToB2(p));
-    return fixture_ && fixture_->TestPoint(ToB2(p));
+    if (zoneBuilt_) return zone_->Shape(shape).TestPoint(zone_->at, ToB2(p));
+    return fixture_ && B2(fixture_)->TestPoint(ToB2(p));
 }
 
 // ------------------------------------------------------------------ PhysicsWorld
 
-PhysicsWorld::PhysicsWorld(World& owner) : owner_(owner), world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
-    listener_ = std::make_unique<Listener>(*this);
-    filter_ = std::make_unique<Filter>(*this);
-    world_->SetContactListener(listener_.get());
-    world_->SetContactFilter(filter_.get());
+PhysicsWorld::PhysicsWorld(World& owner) : owner_(owner), native_(std::make_unique<Native>(*this)) {
+    b2World& world = native_->world;
+    world.SetContactListener(&native_->listener);
+    world.SetContactFilter(&native_->filter);
     // No sweeps for impacts between steps: Box2D's costs its contacts times the impacts found,
     // which a crowd pressing against the ground and the walls makes grow with the square of
     // the crowd. The game's bodies are slow for their size and its ground and walls thick, so
     // nothing passes through them in one step.
-    world_->SetContinuousPhysics(false);
+    world.SetContinuousPhysics(false);
     std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world_->SetContactListener(nullptr);
-    world_->SetContactFilter(nullptr);
+    native_->world.SetContactListener(nullptr);
+    native_->world.SetContactFilter(nullptr);
 }
 
-void PhysicsWorld::SetGravity(Vec2 g) { world_->SetGravity(ToB2(g)); }
+void PhysicsWorld::SetGravity(Vec2 g) { native_->world.SetGravity(ToB2(g)); }
 Vec2 PhysicsWorld::Gravity() const {
-    b2Vec2 g = world_->GetGravity();
+    b2Vec2 g = native_->world.GetGravity();
     return {g.x, g.y};
 }
+
+size_t PhysicsWorld::BodyCount() const { return native_->world.GetBodyCount(); }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -308,8 +349,8 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     auto key = std::minmax<const Collider*>(a, b);
     if (ignore) ignoredPairs_.insert(key);
     else ignoredPairs_.erase(key);
-    if (a->fixture_) a->fixture_->Refilter();
-    if (b->fixture_) b->fixture_->Refilter();
+    if (a->fixture_) B2(a->fixture_)->Refilter();
+    if (b->fixture_) B2(b->fixture_)->Refilter();
 }
 
 bool PhysicsWorld::ShouldCollide(const Collider* a, const Collider* b) const {
@@ -322,7 +363,7 @@ bool PhysicsWorld::ShouldCollide(const Collider* a, const Collider* b) const {
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    for (b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
         if (b->GetType() != b2_staticBody) b->SetAwake(true);  // sleeping pairs would never be looked at again
     }
@@ -333,16 +374,16 @@ void PhysicsWorld::Untrack(Collider* c) { colliders_.erase(std::remove(colliders
 void PhysicsWorld::Track(Body* b) { bodies_.push_back(b); }
 void PhysicsWorld::Untrack(Body* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
 
-b2Body* PhysicsWorld::CreateRawBody(BodyType type, Entity& e) {
+NativeBody* PhysicsWorld::CreateNativeBody(BodyType type, Entity& e) {
     b2BodyDef def;
     def.type = type == BodyType::Dynamic ? b2_dynamicBody : type == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
     Vec3 p = e.Position();
     def.position.Set(p.x, p.y);
     def.angle = AngleOf(e);
-    return world_->CreateBody(&def);
+    return Wrap(native_->world.CreateBody(&def));
 }
 
-void PhysicsWorld::DestroyRawBody(b2Body* b) { world_->DestroyBody(b); }
+void PhysicsWorld::DestroyNativeBody(NativeBody* b) { native_->world.DestroyBody(B2(b)); }
 
 void PhysicsWorld::Build(Collider* c) {
     if (c->trigger) {
@@ -360,14 +401,14 @@ void PhysicsWorld::Build(Collider* c) {
     Vec2 centreWorld = e.TransformPoint(c->offset);
     float angle = 0;
     if (host && host->body_) {
-        body = host->body_;
-        c->builtOffset_ = BodyLocal(host->GetEntity(), centreWorld, host->body_, host->fixedRotation_);
+        body = B2(host->body_);
+        c->builtOffset_ = BodyLocal(host->GetEntity(), centreWorld, body, host->fixedRotation_);
         angle = AngleOf(e) - AngleOf(host->GetEntity());
     } else {
         // Without a body above it a collider is static, on a body of its own.
-        c->ownBody_ = CreateRawBody(BodyType::Static, e);
-        c->ownBody_->SetTransform(ToB2(centreWorld), AngleOf(e));
-        body = c->ownBody_;
+        c->ownBody_ = CreateNativeBody(BodyType::Static, e);
+        body = B2(c->ownBody_);
+        body->SetTransform(ToB2(centreWorld), AngleOf(e));
         c->builtOffset_ = {0, 0};
     }
     c->host_ = host ? &host->GetEntity() : &e;
@@ -381,9 +422,9 @@ void PhysicsWorld::Build(Collider* c) {
     fd.shape = MakeShape(*c, scale, ToB2(c->builtOffset_), angle, poly, circle);
     fd.friction = c->friction;
     fd.restitution = c->bounciness;
-    fd.density = host && host->body_ == body ? host->density_ : 1.0f;
+    fd.density = host && host->body_ == Wrap(body) ? host->density_ : 1.0f;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    c->fixture_ = body->CreateFixture(&fd);
+    c->fixture_ = Wrap(body->CreateFixture(&fd));
     c->builtLayer_ = e.Layer();
     List(c, true);
 }
@@ -397,7 +438,9 @@ void PhysicsWorld::BuildZone(Collider* c) {
     c->zoneMoves_ = host && host->type_ != BodyType::Static;
     Vec3 ws = e.WorldScale();
     c->builtScale_ = {std::fabs(ws.x), std::fabs(ws.y)};
-    MakeShape(*c, c->builtScale_, {0, 0}, 0, c->zonePoly_, c->zoneCircle_);
+    if (!c->zone_) c->zone_ = std::make_unique<Collider::Zone>();
+    Collider::Zone& zone = *c->zone_;
+    MakeShape(*c, c->builtScale_, {0, 0}, 0, zone.poly, zone.circle);
     if (!c->zoneBuilt_) {
         c->zoneBuilt_ = true;
         zones_.insert(std::upper_bound(zones_.begin(), zones_.end(), c, BySerial), c);
@@ -408,8 +451,16 @@ void PhysicsWorld::BuildZone(Collider* c) {
         c->builtLayer_ = e.Layer();
         List(c, true);
     }
-    c->zoneAt_ = c->ZonePlace();
-    c->ZoneShape().ComputeAABB(&c->zoneBox_, c->zoneAt_, 0);
+    PlaceZone(*c);
+}
+
+void PhysicsWorld::PlaceZone(Collider& z) {
+    Collider::Zone& zone = *z.zone_;
+    zone.at = ZonePlace(z);
+    b2AABB box;
+    zone.Shape(z.shape).ComputeAABB(&box, zone.at, 0);
+    z.zoneLower_ = {box.lowerBound.x, box.lowerBound.y};
+    z.zoneUpper_ = {box.upperBound.x, box.upperBound.y};
 }
 
 void PhysicsWorld::List(Collider* c, bool add) {
@@ -432,29 +483,34 @@ void PhysicsWorld::DropZonePairs(Collider* c) {
 }
 
 void PhysicsWorld::UpdateZones() {
-    for (Collider* z : zones_) {
-        z->zoneAt_ = z->ZonePlace();
-        z->ZoneShape().ComputeAABB(&z->zoneBox_, z->zoneAt_, 0);
-    }
+    for (Collider* z : zones_) PlaceZone(*z);
     auto meets = [this](const Collider* z, const Collider* c, bool cMoves) {
         if (z->host_ && z->host_ == c->host_) return false;  // parts of one body
         if (!z->zoneMoves_ && !cMoves) return false;          // neither ever moves
         return ignoredPairs_.empty() || !ignoredPairs_.count(std::minmax<const Collider*>(z, c));
     };
+    auto boxesMeet = [](const Collider* a, const Collider* b) {
+        return a->zoneLower_.x <= b->zoneUpper_.x && b->zoneLower_.x <= a->zoneUpper_.x &&
+               a->zoneLower_.y <= b->zoneUpper_.y && b->zoneLower_.y <= a->zoneUpper_.y;
+    };
     for (Collider* z : zones_) {
         found_.clear();
-        const b2Shape& shape = z->ZoneShape();
+        const Collider::Zone& zone = *z->zone_;
+        const b2Shape& shape = zone.Shape(z->shape);
+        b2AABB zoneBox;
+        zoneBox.lowerBound.Set(z->zoneLower_.x, z->zoneLower_.y);
+        zoneBox.upperBound.Set(z->zoneUpper_.x, z->zoneUpper_.y);
         ForEachLayer(matrix_[z->builtLayer_], [&](int layer) {
             for (Collider* c : solidsByLayer_[layer]) {
-                b2Fixture* f = c->fixture_;
-                if (!b2TestOverlap(z->zoneBox_, f->GetAABB(0))) continue;
+                b2Fixture* f = B2(c->fixture_);
+                if (!b2TestOverlap(zoneBox, f->GetAABB(0))) continue;
                 if (!meets(z, c, f->GetBody()->GetType() != b2_staticBody)) continue;
-                if (b2TestOverlap(&shape, 0, f->GetShape(), 0, z->zoneAt_, f->GetBody()->GetTransform())) found_.push_back(c);
+                if (b2TestOverlap(&shape, 0, f->GetShape(), 0, zone.at, f->GetBody()->GetTransform())) found_.push_back(c);
             }
             // A pair of zones is looked at by the older one.
             for (Collider* c : zonesByLayer_[layer]) {
-                if (c->Serial() <= z->Serial() || !b2TestOverlap(z->zoneBox_, c->zoneBox_) || !meets(z, c, c->zoneMoves_)) continue;
-                if (b2TestOverlap(&shape, 0, &c->ZoneShape(), 0, z->zoneAt_, c->zoneAt_)) found_.push_back(c);
+                if (c->Serial() <= z->Serial() || !boxesMeet(z, c) || !meets(z, c, c->zoneMoves_)) continue;
+                if (b2TestOverlap(&shape, 0, &c->zone_->Shape(c->shape), 0, zone.at, c->zone_->at)) found_.push_back(c);
             }
         });
         std::sort(found_.begin(), found_.end(), BySerial);
@@ -493,7 +549,7 @@ void PhysicsWorld::BuildPending() {
             Vec2 scale{std::fabs(ws.x), std::fabs(ws.y)};
             bool same = sameHost && scale == c->builtScale_;
             if (same && !c->ownBody_ && host && host->body_) {
-                Vec2 local = BodyLocal(host->GetEntity(), e.TransformPoint(c->offset), host->body_, host->fixedRotation_);
+                Vec2 local = BodyLocal(host->GetEntity(), e.TransformPoint(c->offset), B2(host->body_), host->fixedRotation_);
                 same = std::fabs(local.x - c->builtOffset_.x) < 1e-4f && std::fabs(local.y - c->builtOffset_.y) < 1e-4f;
             }
             if (same) {
@@ -503,8 +559,9 @@ void PhysicsWorld::BuildPending() {
                     c->builtLayer_ = e.Layer();
                     List(c, true);
                 }
-                c->fixture_->Refilter();
-                c->fixture_->GetBody()->SetAwake(true);
+                b2Fixture* f = B2(c->fixture_);
+                f->Refilter();
+                f->GetBody()->SetAwake(true);
                 continue;
             }
             c->Unbuild(e.ActiveInHierarchy());  // the zones it is in look again after the step
@@ -518,19 +575,20 @@ void PhysicsWorld::Step(float dt) {
     // Bodies whose entity a script moved are put where the entity is.
     for (Body* b : bodies_) {
         Entity& e = b->GetEntity();
+        b2Body* body = B2(b->body_);
         // A body whose only colliders are zones has no fixture to give it a mass, and Box2D
         // moves a massless dynamic body under no force, not even its weight: it weighs 1 kg.
-        if (b->type_ == BodyType::Dynamic && b->body_->GetMass() == 0) {
+        if (b->type_ == BodyType::Dynamic && body->GetMass() == 0) {
             b2MassData one{1, {0, 0}, 0};
-            b->body_->SetMassData(&one);
+            body->SetMassData(&one);
         }
         if (b->syncedVersion_ != e.transformVersion) {
             Vec3 p = e.Position();
             // A script may turn a body that physics does not turn (a bolt set along the ground);
             // a mirror by a half turn about y is no turn in the plane and keeps the body's.
             const bool keepAngle = b->fixedRotation_ && MirroredByRotation(e);
-            b->body_->SetTransform(ToB2(p.xy()), keepAngle ? b->body_->GetAngle() : AngleOf(e));
-            b->body_->SetAwake(true);
+            body->SetTransform(ToB2(p.xy()), keepAngle ? body->GetAngle() : AngleOf(e));
+            body->SetAwake(true);
             b->syncedVersion_ = e.transformVersion;
         }
     }
@@ -539,31 +597,26 @@ void PhysicsWorld::Step(float dt) {
         if (!c->ownBody_) continue;
         Entity& e = c->GetEntity();
         if (c->syncedVersion_ != e.transformVersion) {
-            c->ownBody_->SetTransform(ToB2(e.TransformPoint(c->offset)), AngleOf(e));
+            B2(c->ownBody_)->SetTransform(ToB2(e.TransformPoint(c->offset)), AngleOf(e));
             c->syncedVersion_ = e.transformVersion;
         }
     }
     // Zones look where everything stands as the step begins, as Box2D's own contacts do.
     UpdateZones();
-    world_->Step(dt, 8, 3);
+    native_->world.Step(dt, 8, 3);
     for (Body* b : bodies_) {
         if (b->type_ == BodyType::Static) continue;
         Entity& e = b->GetEntity();
-        b2Vec2 p = b->body_->GetPosition();
+        const b2Body* body = B2(b->body_);
+        b2Vec2 p = body->GetPosition();
         Vec3 cur = e.Position();
         if (cur.x != p.x || cur.y != p.y) e.SetPosition({p.x, p.y, cur.z});
         if (!b->fixedRotation_) {
             Vec3 r = e.Rotation();
-            e.SetRotation({r.x, r.y, b->body_->GetAngle() / kDegToRad});
+            e.SetRotation({r.x, r.y, body->GetAngle() / kDegToRad});
         }
         b->syncedVersion_ = e.transformVersion;
     }
-}
-
-void PhysicsWorld::RecordContact(b2Fixture* fa, b2Fixture* fb, bool begin) {
-    Collider* a = ColliderOf(fa);
-    Collider* b = ColliderOf(fb);
-    if (a && b) RecordPair(a, b, begin, fa->IsSensor() || fb->IsSensor());
 }
 
 void PhysicsWorld::RecordPair(Collider* a, Collider* b, bool begin, bool sensor) {
@@ -659,7 +712,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
     b2Transform at;
     at.Set(ToB2(center), 0);
     std::vector<Collider*> out;
-    for (b2Fixture* f : FixturesInBox(*world_, {center.x - radius, center.y - radius}, {center.x + radius, center.y + radius})) {
+    for (b2Fixture* f : FixturesInBox(native_->world, {center.x - radius, center.y - radius}, {center.x + radius, center.y + radius})) {
         Collider* c = ColliderOf(f);
         if (!c || !c->enabled_ || !mask.Has(c->GetEntity().Layer())) continue;
         bool hit = false;
@@ -669,7 +722,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
     }
     ForEachLayer(mask.bits, [&](int layer) {
         for (Collider* z : zonesByLayer_[layer])
-            if (z->enabled_ && b2TestOverlap(&circle, 0, &z->ZoneShape(), 0, at, z->zoneAt_)) out.push_back(z);
+            if (z->enabled_ && b2TestOverlap(&circle, 0, &z->zone_->Shape(z->shape), 0, at, z->zone_->at)) out.push_back(z);
     });
     SortByCreation(out);
     return out;
@@ -678,7 +731,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
     BuildPending();
     std::vector<Collider*> out;
-    for (b2Fixture* f : FixturesInBox(*world_, {point.x - 0.001f, point.y - 0.001f}, {point.x + 0.001f, point.y + 0.001f})) {
+    for (b2Fixture* f : FixturesInBox(native_->world, {point.x - 0.001f, point.y - 0.001f}, {point.x + 0.001f, point.y + 0.001f})) {
         Collider* c = ColliderOf(f);
         if (c && c->enabled_ && mask.Has(c->GetEntity().Layer()) && f->TestPoint(ToB2(point))) out.push_back(c);
     }
@@ -688,6 +741,35 @@ std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
     });
     SortByCreation(out);
     return out;
+}
+
+void PhysicsWorld::ForEachShapeOutline(const OutlineFn& fn) const {
+    std::vector<Vec2> points;
+    auto outline = [&](const b2Shape& shape, const b2Transform& at, OutlineKind kind) {
+        points.clear();
+        if (shape.GetType() == b2Shape::e_circle) {
+            const auto& circle = static_cast<const b2CircleShape&>(shape);
+            constexpr int kSegments = 24;
+            for (int i = 0; i < kSegments; ++i) {
+                float a = 2 * b2_pi * i / kSegments;
+                b2Vec2 p = b2Mul(at, circle.m_p + circle.m_radius * b2Vec2(std::cos(a), std::sin(a)));
+                points.push_back({p.x, p.y});
+            }
+        } else if (shape.GetType() == b2Shape::e_polygon) {
+            const auto& poly = static_cast<const b2PolygonShape&>(shape);
+            for (int i = 0; i < poly.m_count; ++i) {
+                b2Vec2 p = b2Mul(at, poly.m_vertices[i]);
+                points.push_back({p.x, p.y});
+            }
+        }
+        if (!points.empty()) fn(points.data(), static_cast<int>(points.size()), kind);
+    };
+    for (const b2Body* b = native_->world.GetBodyList(); b; b = b->GetNext()) {
+        if (!b->IsEnabled()) continue;
+        OutlineKind kind = b->GetType() == b2_staticBody ? OutlineKind::StaticSolid : OutlineKind::MovingSolid;
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) outline(*f->GetShape(), b->GetTransform(), kind);
+    }
+    for (const Collider* z : zones_) outline(z->zone_->Shape(z->shape), z->zone_->at, OutlineKind::Zone);
 }
 
 }  // namespace draug

@@ -23,8 +23,7 @@
 //    OnZoneExit to the zone (at once; destruction reports during the end-of-frame cleanup);
 //  - a zone that is itself switched off, deactivated or destroyed reports nothing to its own
 //    scripts; when it is switched on again, every collider inside it enters anew.
-#include <box2d/box2d.h>
-
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -41,6 +40,11 @@ class Entity;
 class Collider;
 
 enum class BodyType { Static, Kinematic, Dynamic };
+
+// What Box2D keeps for a body and for a solid collider's fixture: opaque outside physics/,
+// which alone looks inside (the game and the other rooms talk only to the types here).
+struct NativeBody;
+struct NativeFixture;
 
 class Body : public Component {
 public:
@@ -62,10 +66,12 @@ public:
     // Continuous force, applied over the next physics step; impulse, applied at once.
     void AddForce(Vec2 force);
     void AddImpulse(Vec2 impulse);
+    // Whether physics moves the body now: false while it sleeps at rest (nothing touched it for
+    // a while) and while it is not in the world (its entity inactive).
+    bool IsAwake() const;
 
     void OnActivated() override;
     void OnDeactivated() override;
-    b2Body* Raw() const { return body_; }
 
 private:
     friend class PhysicsWorld;
@@ -76,7 +82,7 @@ private:
     float linearDamping_ = 0;
     Vec2 pendingVelocity_{};
     bool hasPendingVelocity_ = false;
-    b2Body* body_ = nullptr;
+    NativeBody* body_ = nullptr;
     uint32_t syncedVersion_ = ~0u;
 };
 
@@ -84,7 +90,7 @@ enum class ShapeKind { Box, Circle, Capsule };
 
 class Collider : public Component {
 public:
-    Collider() = default;
+    Collider();
     ~Collider() override;
 
     ShapeKind shape = ShapeKind::Box;
@@ -113,27 +119,26 @@ private:
     // keepZonePairs: rebuilt for a new shape, the zones it is in look again after the step
     // instead of hearing an exit now.
     void Unbuild(bool keepZonePairs = false);
-    const b2Shape& ZoneShape() const;
-    b2Transform ZonePlace() const;  // where its entity is now
+    struct Zone;  // a zone's shape and where it was placed, in Box2D's terms
     bool enabled_ = true;
     bool registered_ = false;
     bool dirty_ = true;
-    b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;  // the static body of a solid collider with no Body above it
+    NativeFixture* fixture_ = nullptr;
+    NativeBody* ownBody_ = nullptr;  // the static body of a solid collider with no Body above it
     Entity* host_ = nullptr;
     Vec2 builtOffset_{};
     Vec2 builtScale_{};
     float builtAngle_ = 0;
     int builtLayer_ = 0;  // the layer list it is in
     uint32_t syncedVersion_ = ~0u;
-    // A zone: its shape around its entity's point, where it was placed for the last test,
-    // and whether it rides on a body that moves.
+    // A zone: its shape around its entity's point and where it was placed for the last test
+    // (made when it is first built as one), the box around it there (kept here so that the
+    // pair test rejects on it without a look into the shape), and whether it rides on a body
+    // that moves.
     bool zoneBuilt_ = false;
     bool zoneMoves_ = false;
-    b2PolygonShape zonePoly_;
-    b2CircleShape zoneCircle_;
-    b2Transform zoneAt_;
-    b2AABB zoneBox_;
+    std::unique_ptr<Zone> zone_;
+    Vec2 zoneLower_{}, zoneUpper_{};
     // The pairs: a zone's inside_ holds, by serial, the colliders it overlaps (solid ones, and
     // zones made after it); each of those has the zone in its holders_.
     std::vector<Collider*> inside_;
@@ -164,13 +169,13 @@ public:
     // Hands recorded zone and contact events to the scripts.
     void DispatchEvents();
 
-    b2World& Raw() { return *world_; }
-    size_t BodyCount() const { return world_->GetBodyCount(); }
-    // Every built zone's shape where it was last placed (the debug overlay draws them).
-    template <class Fn>
-    void ForEachZone(Fn&& fn) const {
-        for (const Collider* z : zones_) fn(z->ZoneShape(), z->zoneAt_);
-    }
+    size_t BodyCount() const;
+    // The debug overlay's view: every collider's outline as a closed loop of world points
+    // (a circle as a polygon), solids where their bodies stand, zones where they were last
+    // placed, each with its kind.
+    enum class OutlineKind { StaticSolid, MovingSolid, Zone };
+    using OutlineFn = std::function<void(const Vec2* points, int count, OutlineKind kind)>;
+    void ForEachShapeOutline(const OutlineFn& fn) const;
 
     // Internal.
     void Track(Collider* c);
@@ -178,13 +183,13 @@ public:
     void Track(Body* b);
     void Untrack(Body* b);
     void BuildPending();
-    b2Body* CreateRawBody(BodyType type, Entity& e);
-    void DestroyRawBody(b2Body* b);
-    void RecordContact(b2Fixture* a, b2Fixture* b, bool begin);
+    NativeBody* CreateNativeBody(BodyType type, Entity& e);
+    void DestroyNativeBody(NativeBody* b);
 
 private:
     void Build(Collider* c);
     void BuildZone(Collider* c);  // its shape and place; the pairs it holds stay
+    void PlaceZone(Collider& z);  // where its entity is now, and the box around it there
     void UpdateZones();           // as a step begins: the pairs that begin and end
     void DropZonePairs(Collider* c);  // c goes: every pair it is in ends now
     void List(Collider* c, bool add);  // in or out of its layer's list
@@ -197,13 +202,10 @@ private:
         bool sensor;
         std::string tagA, nameA, tagB, nameB;
     };
-    class Listener;
-    class Filter;
+    struct Native;  // the Box2D world and the callbacks it calls
 
     World& owner_;
-    std::unique_ptr<b2World> world_;
-    std::unique_ptr<Listener> listener_;
-    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<Native> native_;
     unsigned matrix_[32];
     std::set<std::pair<const Collider*, const Collider*>> ignoredPairs_;
     std::vector<Collider*> colliders_;  // tracked, in creation order

@@ -1,7 +1,5 @@
 #include "sdl/RenderSystem.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -114,47 +112,12 @@ void RenderSystem::DrawColliders(World& world, const Camera& camera) {
     const Color solidMoving{0.25f, 1.0f, 0.35f, 0.9f};
     const Color solidStatic{0.35f, 0.65f, 1.0f, 0.9f};
     const Color zone{1.0f, 0.75f, 0.1f, 0.9f};
-    auto outline = [&](const b2Shape* shape, const b2Transform& xf, Color c) {
-        auto screen = [&](const b2Vec2& local) {
-            b2Vec2 p = b2Mul(xf, local);
-            return camera.WorldToScreen({p.x, p.y, 0});
-        };
-        switch (shape->GetType()) {
-            case b2Shape::e_polygon: {
-                auto* poly = static_cast<const b2PolygonShape*>(shape);
-                for (int i = 0; i < poly->m_count; ++i) canvas_.Line(screen(poly->m_vertices[i]), screen(poly->m_vertices[(i + 1) % poly->m_count]), c);
-                break;
-            }
-            case b2Shape::e_circle: {
-                auto* circle = static_cast<const b2CircleShape*>(shape);
-                constexpr int kSegments = 24;
-                for (int i = 0; i < kSegments; ++i) {
-                    float a0 = 2 * b2_pi * i / kSegments, a1 = 2 * b2_pi * (i + 1) / kSegments;
-                    b2Vec2 p0 = circle->m_p + circle->m_radius * b2Vec2(std::cos(a0), std::sin(a0));
-                    b2Vec2 p1 = circle->m_p + circle->m_radius * b2Vec2(std::cos(a1), std::sin(a1));
-                    canvas_.Line(screen(p0), screen(p1), c);
-                }
-                break;
-            }
-            case b2Shape::e_edge: {
-                auto* edge = static_cast<const b2EdgeShape*>(shape);
-                canvas_.Line(screen(edge->m_vertex1), screen(edge->m_vertex2), c);
-                break;
-            }
-            case b2Shape::e_chain: {
-                auto* chain = static_cast<const b2ChainShape*>(shape);
-                for (int i = 0; i + 1 < chain->m_count; ++i) canvas_.Line(screen(chain->m_vertices[i]), screen(chain->m_vertices[i + 1]), c);
-                break;
-            }
-            default: break;
-        }
-    };
-    for (b2Body* b = world.Physics().Raw().GetBodyList(); b; b = b->GetNext()) {
-        if (!b->IsEnabled()) continue;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            outline(f->GetShape(), b->GetTransform(), b->GetType() == b2_staticBody ? solidStatic : solidMoving);
-    }
-    world.Physics().ForEachZone([&](const b2Shape& shape, const b2Transform& at) { outline(&shape, at, zone); });
+    using Kind = PhysicsWorld::OutlineKind;
+    world.Physics().ForEachShapeOutline([&](const Vec2* points, int count, Kind kind) {
+        Color c = kind == Kind::Zone ? zone : kind == Kind::StaticSolid ? solidStatic : solidMoving;
+        auto screen = [&](Vec2 p) { return camera.WorldToScreen({p.x, p.y, 0}); };
+        for (int i = 0; i < count; ++i) canvas_.Line(screen(points[i]), screen(points[(i + 1) % count]), c);
+    });
 }
 
 void RenderSystem::DrawFrameTime() {

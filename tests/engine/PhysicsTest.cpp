@@ -133,7 +133,7 @@ TEST_F(ZoneFixture, AZoneSwitchedOnOverABodyAtRestSeesItEnter) {
     zone->SetActive(false);
     mover->SetPosition({0, 0, 0});
     Step(60);
-    ASSERT_FALSE(mover->GetComponent<Body>()->Raw()->IsAwake());
+    ASSERT_FALSE(mover->GetComponent<Body>()->IsAwake());
     zone->SetActive(true);
     Step(2);
     EXPECT_EQ(ZoneEvents(), std::vector<std::string>{"zone:enter Mover"});
