@@ -39,6 +39,11 @@ void HighScoreScript::MakeList() {
     }
 }
 
+void HighScoreScript::OpenBoard() {
+    highScoreBoardOpen = true;
+    SetShown(highScoreBoard, true);
+}
+
 void HighScoreScript::CloseBoard() {
     SetShown(highScoreBoard, false);
     highScoreBoardOpen = false;

@@ -29,6 +29,8 @@ public:
 
     HighScoreScript();
 
+    // Shows the panel, without a sound; a tap on the board calls it (HighScoreTouchScript).
+    void OpenBoard();
     void CloseBoard();
 
     void OnBegin() override;

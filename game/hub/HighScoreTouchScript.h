@@ -5,12 +5,8 @@
 
 namespace draug::game {
 
-class HighScoreTouchScript : public PanelTouchScript<HighScoreScript> {
-public:
-    HighScoreTouchScript();
-
-protected:
-    void Open(HighScoreScript& board) override;
-};
+inline constexpr char kHighScorePanelField[] = "highScoreScript";
+using HighScoreTouchScript =
+    PanelTouchScript<HighScoreScript, &HighScoreScript::OpenBoard, kHighScorePanelField>;
 
 }  // namespace draug::game

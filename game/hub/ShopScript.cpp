@@ -52,6 +52,12 @@ void ShopScript::UpgradeDamage() {
     profile->UpdateMaxDamage(damageUpgradeAmount);
 }
 
+void ShopScript::OpenShopUI() {
+    storeWindowOpen = true;
+    SetShown(shopUI, true);
+    SoundManager::PlaySound("shopkeeper");
+}
+
 void ShopScript::CloseShopUI() {
     SetShown(shopUI, false);
     storeWindowOpen = false;

@@ -28,6 +28,9 @@ public:
     // Buy one upgrade if the money covers its price ("shopUpgrade"), else refuse ("menuCancel").
     void UpgradeHealth();
     void UpgradeDamage();
+    // Shows the window, with the shopkeeper's greeting ("shopkeeper"); a tap on the shopkeeper
+    // calls it (ShopTouchScript).
+    void OpenShopUI();
     // Hides the window and shows the money left in the display outside it.
     void CloseShopUI();
     // Writes the profile's prices, statistics and money into the window's five labels.

@@ -6,12 +6,7 @@
 
 namespace draug::game {
 
-class ShopTouchScript : public PanelTouchScript<ShopScript> {
-public:
-    ShopTouchScript();
-
-protected:
-    void Open(ShopScript& shop) override;
-};
+inline constexpr char kShopPanelField[] = "shopScript";
+using ShopTouchScript = PanelTouchScript<ShopScript, &ShopScript::OpenShopUI, kShopPanelField>;
 
 }  // namespace draug::game
