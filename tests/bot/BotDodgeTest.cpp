@@ -32,14 +32,18 @@ struct Outcome {
 Outcome Throw(Bolt bolt, float dodgeChance) {
     GameWorld g;
     World& w = g.world;
-    EXPECT_TRUE(w.LoadSceneNow("SampleScene"));
+    if (!w.LoadSceneNow("SampleScene")) {
+        ADD_FAILURE() << "SampleScene did not load";
+        return {};
+    }
     w.Destroy(w.FindEntity("EnemySpawner"));
     BotSkill skill;
     std::string error;
-    EXPECT_TRUE(
-        BotSkill::Load(std::filesystem::path(DRAUG_GAME_CONTENT_DIR) / "bot" / "skills.json",
-                       "good", skill, error))
-        << error;
+    if (!BotSkill::Load(std::filesystem::path(DRAUG_GAME_CONTENT_DIR) / "bot" / "skills.json",
+                        "good", skill, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
     skill.dodgeChance = dodgeChance;
     skill.missChance = 0;
     BotPlayer bot(skill, 7, -1);
