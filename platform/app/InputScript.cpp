@@ -49,6 +49,12 @@ std::string Check(const std::vector<std::string>& w) {
         if (auto e = need(2); !e.empty()) return e;
         return updown(2);
     }
+    if (c == "padbutton") {
+        if (auto e = need(2); !e.empty()) return e;
+        PadButton b;
+        if (!PadButtonFromName(w[1], b)) return "unknown pad button '" + w[1] + "'";
+        return updown(2);
+    }
     if (c == "padaxis") {
         if (auto e = need(2); !e.empty()) return e;
         return Floats(w, {1, 2}, "padaxis takes two numbers");
@@ -171,6 +177,10 @@ void InputScript::Execute(World& world, const Command& c) {
         in.KeyEvent(k, isDown(2));
     } else if (w[0] == "pad") {
         in.PadButtonEvent(w[1], isDown(2));
+    } else if (w[0] == "padbutton") {
+        PadButton b;
+        PadButtonFromName(w[1], b);
+        in.PadEvent(b, isDown(2));
     } else if (w[0] == "padaxis") {
         in.SetPadAxis(std::clamp(FloatOf(w[1]), -1.0f, 1.0f), std::clamp(FloatOf(w[2]), -1.0f, 1.0f));
     } else if (w[0] == "vbutton") {

@@ -5,6 +5,7 @@
 //   at 0.50 key Right down        keyboard key (Left Right Up Down A D W S Space LeftShift Escape Enter F3 F11)
 //   at 0.80 key Right up
 //   at 1.00 pad Jump down         gamepad-side button already mapped to a name
+//   at 1.00 padbutton A down      gamepad button by its place, through the bindings
 //   at 1.00 padaxis 1 0           gamepad stick
 //   at 1.20 vbutton Jump down     on-screen button ("Jump", "Yes", "No", ...)
 //   at 1.20 vaxis Vertical -1     on-screen stick axis

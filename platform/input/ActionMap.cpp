@@ -1,6 +1,7 @@
 #include "input/ActionMap.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,10 @@ ActionMap MakeDefaults() {
     // Kept the same as content/input/actions.json (a test compares them), so that a world
     // without content (tests, tools) plays with the game's keys.
     const char* text = R"({"actions": [
-        {"name": "Horizontal", "label": "Walk", "negative": ["Left", "A"], "positive": ["Right", "D"]},
-        {"name": "Vertical", "label": "Crouch / up", "negative": ["Down", "S"], "positive": ["Up", "W"]},
+        {"name": "Horizontal", "label": "Walk", "negativeLabel": "Walk left", "positiveLabel": "Walk right",
+         "negative": ["Left", "A"], "positive": ["Right", "D"]},
+        {"name": "Vertical", "label": "Crouch / up", "negativeLabel": "Crouch", "positiveLabel": "Up",
+         "negative": ["Down", "S"], "positive": ["Up", "W"]},
         {"name": "Jump", "label": "Jump", "keys": ["Space", "W", "Up"], "pad": ["A"]},
         {"name": "Attack", "label": "Attack", "keys": ["J"], "pad": ["X"]},
         {"name": "Fire3", "label": "Roll", "keys": ["LeftShift"], "pad": ["B"]},
@@ -31,6 +34,71 @@ ActionMap MakeDefaults() {
     std::string error;
     if (!ActionMap::Parse(text, "built-in actions", m, error)) Log::Error(error);
     return m;
+}
+
+// The store's entries for one list (the format is in ActionMap.h): "K" the first, "K.2" the
+// second and so on, ended by an entry of -1 (or none); "K" = -1 is the default.
+std::string ListEntry(const std::string& key, size_t i) { return i == 0 ? key : key + "." + std::to_string(i + 1); }
+
+template <class T>
+void WriteList(std::vector<std::pair<std::string, int32_t>>& out, const std::string& key, const std::vector<T>& list, bool isDefault) {
+    if (isDefault || list.empty()) {
+        out.emplace_back(key, -1);
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) out.emplace_back(ListEntry(key, i), static_cast<int32_t>(list[i]));
+    out.emplace_back(ListEntry(key, list.size()), -1);
+}
+
+// Replaces `list` with the stored one, if any; an entry that names nothing is logged and the
+// list stays as it was.
+template <class T>
+void ReadList(const SettingsStore& store, const std::string& key, int count, const char* what, std::vector<T>& list) {
+    constexpr size_t kMaxEntries = 16;
+    std::vector<T> stored;
+    for (size_t i = 0; i < kMaxEntries; ++i) {
+        std::string entry = ListEntry(key, i);
+        if (!store.Has(entry)) break;
+        int32_t v = store.Get(entry);
+        if (v == -1) break;
+        if (v < 0 || v >= count) {
+            Log::Warning(store.File().string() + ": binding " + entry + " = " + std::to_string(v) + " names no " + what + ", using the default");
+            return;
+        }
+        stored.push_back(static_cast<T>(v));
+    }
+    if (!stored.empty()) list = std::move(stored);
+}
+
+// Takes `value` from every list but `bound`'s and gives a list left empty what `bound` had
+// before, less what other lists still use (all of it if nothing is left then).
+template <class T>
+void Swap(std::vector<std::pair<std::string, std::vector<T>*>> lists, const std::string& bound, T value,
+          std::vector<std::string>* tookFrom) {
+    std::vector<T>* mine = nullptr;
+    for (auto& [name, list] : lists)
+        if (name == bound) mine = list;
+    std::vector<T> before = *mine;
+    *mine = {value};
+    std::vector<std::vector<T>*> emptied;
+    for (auto& [name, list] : lists) {
+        if (list == mine) continue;
+        auto it = std::find(list->begin(), list->end(), value);
+        if (it == list->end()) continue;
+        list->erase(it);
+        if (tookFrom) tookFrom->push_back(name);
+        if (list->empty()) emptied.push_back(list);
+    }
+    if (emptied.empty()) return;
+    std::vector<T> free, given;
+    for (T v : before) {
+        if (v == value) continue;
+        given.push_back(v);
+        bool used = false;
+        for (auto& [name, list] : lists) used = used || std::find(list->begin(), list->end(), v) != list->end();
+        if (!used) free.push_back(v);
+    }
+    for (auto* list : emptied) *list = free.empty() ? given : free;
 }
 
 std::string Join(const std::vector<std::string>& parts) {
@@ -98,10 +166,14 @@ bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out
             error = where + ": the name is taken by an earlier action";
             return false;
         }
+        if (a.contains("label") && !a["label"].is_string()) {
+            error = where + ": field 'label': expected a string";
+            return false;
+        }
         act.label = a.value("label", act.name);
         act.axis = a.contains("positive") || a.contains("negative");
         for (auto& [field, _] : a.items()) {
-            static const char* known[] = {"name", "label", "keys", "pad", "positive", "negative"};
+            static const char* known[] = {"name", "label", "keys", "pad", "positive", "negative", "negativeLabel", "positiveLabel"};
             if (std::find(std::begin(known), std::end(known), field) == std::end(known)) {
                 error = where + ": unknown field '" + field + "'";
                 return false;
@@ -110,6 +182,17 @@ bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out
         if (act.axis && (a.contains("keys") || a.contains("pad"))) {
             error = where + ": an axis has \"positive\" and \"negative\", not \"keys\" or \"pad\"";
             return false;
+        }
+        for (auto [field, into, fallback] : {std::tuple{"negativeLabel", &act.negativeLabel, " -"}, std::tuple{"positiveLabel", &act.positiveLabel, " +"}}) {
+            if (!a.contains(field)) {
+                *into = act.label + fallback;
+                continue;
+            }
+            if (!act.axis || !a[field].is_string()) {
+                error = where + ": field '" + field + "': " + (act.axis ? "expected a string" : "only an axis has direction labels");
+                return false;
+            }
+            *into = a[field].get<std::string>();
         }
         auto keys = [&](const char* field, std::vector<Key>& into) {
             if (!a.contains(field)) return true;
@@ -170,58 +253,84 @@ std::vector<std::string> ActionMap::ButtonsOfPad(PadButton b) const {
     return out;
 }
 
-bool ActionMap::BindKey(const std::string& action, Key key) {
-    Action* a = FindMutable(action);
-    if (!a || a->axis) return false;
-    a->keys = {key};
-    return true;
-}
-
-bool ActionMap::BindPad(const std::string& action, PadButton pad) {
-    Action* a = FindMutable(action);
-    if (!a || a->axis) return false;
-    a->pads = {pad};
-    return true;
-}
-
-void ActionMap::ApplyOverrides(const SettingsStore& store) {
-    for (Action& a : actions_) {
-        if (a.axis) continue;
-        for (bool pad : {false, true}) {
-            std::string key = (pad ? "Pad." : "Key.") + a.name;
-            if (!store.Has(key)) continue;
-            int32_t v = store.Get(key);
-            if (v == -1) continue;
-            int32_t count = pad ? static_cast<int32_t>(PadButton::Count) : static_cast<int32_t>(Key::Count);
-            if (v < 0 || v >= count) {
-                Log::Warning(store.File().string() + ": binding " + key + " = " + std::to_string(v) + " names no " +
-                             (pad ? "pad button" : "key") + ", using the default");
-                continue;
-            }
-            if (pad) a.pads = {static_cast<PadButton>(v)};
-            else a.keys = {static_cast<Key>(v)};
-        }
-    }
-}
-
-std::vector<std::pair<std::string, int32_t>> ActionMap::Overrides(const ActionMap& defaults) const {
-    std::vector<std::pair<std::string, int32_t>> out;
+std::vector<std::string> ActionMap::KeySlots() const {
+    std::vector<std::string> out;
     for (const Action& a : actions_) {
-        if (a.axis) continue;
-        const Action* d = defaults.Find(a.name);
-        bool keyDefault = d && d->keys == a.keys;
-        bool padDefault = d && d->pads == a.pads;
-        out.emplace_back("Key." + a.name, keyDefault || a.keys.empty() ? -1 : static_cast<int32_t>(a.keys.front()));
-        out.emplace_back("Pad." + a.name, padDefault || a.pads.empty() ? -1 : static_cast<int32_t>(a.pads.front()));
+        if (!a.axis) {
+            out.push_back(a.name);
+            continue;
+        }
+        out.push_back(a.name + "-");
+        out.push_back(a.name + "+");
     }
     return out;
 }
 
-std::string ActionMap::KeysText(const std::string& action) const {
+std::vector<Key>* ActionMap::MutableSlotKeys(const std::string& slot) {
+    if (Action* a = FindMutable(slot)) return a->axis ? nullptr : &a->keys;
+    if (slot.size() < 2) return nullptr;
+    char sign = slot.back();
+    Action* a = FindMutable(slot.substr(0, slot.size() - 1));
+    if (!a || !a->axis || (sign != '-' && sign != '+')) return nullptr;
+    return sign == '-' ? &a->negativeKeys : &a->keys;
+}
+
+const std::vector<Key>* ActionMap::SlotKeys(const std::string& slot) const {
+    return const_cast<ActionMap*>(this)->MutableSlotKeys(slot);
+}
+
+std::string ActionMap::SlotLabel(const std::string& slot) const {
+    if (const Action* a = Find(slot)) return a->label;
+    if (!SlotKeys(slot)) return slot;
+    const Action* a = Find(slot.substr(0, slot.size() - 1));
+    return slot.back() == '-' ? a->negativeLabel : a->positiveLabel;
+}
+
+bool ActionMap::BindKey(const std::string& slot, Key key, std::vector<std::string>* tookFrom) {
+    if (!SlotKeys(slot)) return false;
+    std::vector<std::pair<std::string, std::vector<Key>*>> lists;
+    for (const std::string& s : KeySlots()) lists.emplace_back(s, MutableSlotKeys(s));
+    Swap(lists, slot, key, tookFrom);
+    return true;
+}
+
+bool ActionMap::BindPad(const std::string& action, PadButton pad, std::vector<std::string>* tookFrom) {
+    Action* a = FindMutable(action);
+    if (!a || a->axis) return false;
+    std::vector<std::pair<std::string, std::vector<PadButton>*>> lists;
+    for (Action& b : actions_)
+        if (!b.axis) lists.emplace_back(b.name, &b.pads);
+    Swap(lists, action, pad, tookFrom);
+    return true;
+}
+
+void ActionMap::ApplyOverrides(const SettingsStore& store) {
+    for (const std::string& slot : KeySlots()) ReadList(store, "Key." + slot, static_cast<int>(Key::Count), "key", *MutableSlotKeys(slot));
+    for (Action& a : actions_)
+        if (!a.axis) ReadList(store, "Pad." + a.name, static_cast<int>(PadButton::Count), "pad button", a.pads);
+}
+
+std::vector<std::pair<std::string, int32_t>> ActionMap::Overrides(const ActionMap& defaults) const {
+    std::vector<std::pair<std::string, int32_t>> out;
+    for (const std::string& slot : KeySlots()) {
+        const std::vector<Key>* d = defaults.SlotKeys(slot);
+        WriteList(out, "Key." + slot, *SlotKeys(slot), d && *d == *SlotKeys(slot));
+    }
+    for (const Action& a : actions_) {
+        if (a.axis) continue;
+        const Action* d = defaults.Find(a.name);
+        WriteList(out, "Pad." + a.name, a.pads, d && d->pads == a.pads);
+    }
+    return out;
+}
+
+std::string ActionMap::KeysText(const std::string& slot) const {
     std::vector<std::string> parts;
-    if (const Action* a = Find(action)) {
+    if (const Action* a = Find(slot)) {
         for (Key k : a->negativeKeys) parts.push_back(KeyName(k));
         for (Key k : a->keys) parts.push_back(KeyName(k));
+    } else if (const std::vector<Key>* keys = SlotKeys(slot)) {
+        for (Key k : *keys) parts.push_back(KeyName(k));
     }
     return Join(parts);
 }

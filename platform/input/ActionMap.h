@@ -3,12 +3,23 @@
 // ("Jump", "Attack", "Fire3", "Escape", "Submit") and which keys drive each axis
 // ("Horizontal", "Vertical"). Scripts keep reading the names; only what feeds them changes.
 //
+// A binding slot is what one key binding sets: a button action ("Jump") or one direction of an
+// axis ("Horizontal-" walks left, "Horizontal+" right). Pad buttons bind to button actions
+// only; the stick and the d-pad always drive the axes.
+//
 // The defaults are content (content/input/actions.json, format at the top of that file); the
-// player's changes are kept in the options store, one whole number per changed binding:
-//   "Key.<action>"   the one key the action is bound to (the key's number, Key in Input.h)
-//   "Pad.<action>"   the one pad button (PadButton below)
-// -1 (or no entry) means the default. A binding replaces the action's keys (or pad buttons)
-// as a whole. A key may feed several actions: binding one does not take it from another.
+// player's changes are kept in the options store, by slot:
+//   "Key.<slot>"     the slot's first key (the key's number, Key in Input.h)
+//   "Pad.<action>"   the action's first pad button (PadButton below)
+// -1 (or no entry) means the default. Further keys of a changed slot follow as "Key.<slot>.2",
+// "Key.<slot>.3", ..., ended by an entry of -1 (so one key is "Key.Jump" and "Key.Jump.2" = -1);
+// a slot keeps more than one key when a swap (below) took one of its several away.
+//
+// Binding a key (or pad button) swaps: the slot gets that key alone, every other slot that had
+// the key loses it, and a slot left with none takes over the keys the bound slot had (those no
+// other slot uses, if there are any). So no
+// key does two things the player did not ask for, and no action (Pause, Confirm) is ever left
+// without a key.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,6 +41,7 @@ bool PadButtonFromName(const std::string& name, PadButton& out);
 struct Action {
     std::string name;   // the button or axis the game reads
     std::string label;  // what the player is shown
+    std::string negativeLabel, positiveLabel;  // an axis's directions ("Walk left")
     bool axis = false;
     std::vector<Key> keys;          // a button's keys; an axis's positive keys
     std::vector<Key> negativeKeys;  // an axis's negative keys
@@ -50,25 +62,38 @@ public:
     std::vector<std::string> ButtonsOfKey(Key k) const;
     std::vector<std::string> ButtonsOfPad(PadButton b) const;
 
-    // Binds a button action to this key (or pad button) alone. False for an unknown action
-    // or an axis.
-    bool BindKey(const std::string& action, Key key);
-    bool BindPad(const std::string& action, PadButton pad);
+    // Every slot keys bind to, in the map's order: a button action, or an axis as "Name-"
+    // then "Name+". Pad buttons bind to the button actions among them.
+    std::vector<std::string> KeySlots() const;
+    // What the player reads for a slot: the action's label, or the direction's.
+    std::string SlotLabel(const std::string& slot) const;
+    // The keys of a slot; null for one that is not in the map (a plain axis name included).
+    const std::vector<Key>* SlotKeys(const std::string& slot) const;
+
+    // Binds a slot to this key (or a button action to this pad button) alone, taking it from
+    // every other slot and giving a slot left with nothing the keys this slot had (see above).
+    // `tookFrom`, when given, receives the slots that lost it. False for a slot that is not in
+    // the map (or, for a pad button, an axis).
+    bool BindKey(const std::string& slot, Key key, std::vector<std::string>* tookFrom = nullptr);
+    bool BindPad(const std::string& action, PadButton pad, std::vector<std::string>* tookFrom = nullptr);
 
     // The player's changes kept in `store` laid over this map. A value that names no key or
     // pad button is logged as a warning and the default stays.
     void ApplyOverrides(const SettingsStore& store);
     // What to keep in the store so that ApplyOverrides on `defaults` gives this map again:
-    // every button action's "Key."/"Pad." entry, -1 where it is the default's.
+    // every slot's "Key." entry and every button action's "Pad." entry, -1 where it is the
+    // default's.
     std::vector<std::pair<std::string, int32_t>> Overrides(const ActionMap& defaults) const;
 
-    // "Space", "J / K", "-" : the bindings as a player reads them, for captions.
-    std::string KeysText(const std::string& action) const;
+    // "Space", "J / K", "-" : the bindings as a player reads them, for captions. An axis
+    // gives both directions' keys, an axis direction ("Horizontal+") its own.
+    std::string KeysText(const std::string& slot) const;
     std::string PadText(const std::string& action) const;
 
 private:
     static bool FromJson(const nlohmann::json& j, const std::string& shownName, ActionMap& out, std::string& error);
     Action* FindMutable(const std::string& name);
+    std::vector<Key>* MutableSlotKeys(const std::string& slot);
     std::vector<Action> actions_;
 };
 

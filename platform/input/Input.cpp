@@ -36,7 +36,29 @@ void Input::SetActions(ActionMap actions) {
 }
 
 void Input::PadEvent(PadButton button, bool down) {
+    if (CapturePad(button, down)) return;
     for (const auto& b : actions_.ButtonsOfPad(button)) PadButtonEvent(b, down);
+}
+
+void Input::EndCapture() {
+    captureFrame_ = 0;
+    hasCaptured_ = false;
+}
+
+bool Input::TakeCaptured(Captured& out) {
+    if (!hasCaptured_) return false;
+    out = captured_;
+    hasCaptured_ = false;
+    return true;
+}
+
+bool Input::CapturePad(PadButton button, bool down) {
+    if (!down || !Capturing()) return false;
+    if (!hasCaptured_) {
+        captured_ = {true, Key::Count, button};
+        hasCaptured_ = true;
+    }
+    return true;
 }
 
 void Input::ConsumeButtonDown(const std::string& name) {
@@ -124,6 +146,13 @@ void Input::Press(ButtonState& s, bool down, bool counted) {
 void Input::KeyEvent(Key key, bool down) {
     ButtonState& k = keys_[static_cast<int>(key)];
     if (k.held == down) return;  // auto-repeat
+    if (down && Capturing()) {
+        if (!hasCaptured_) {
+            captured_ = {false, key, PadButton::Count};
+            hasCaptured_ = true;
+        }
+        return;
+    }
     Press(k, down, false);
     for (const auto& b : ButtonsOfKey(key)) Press(buttons_[b], down, true);
 }

@@ -117,6 +117,30 @@ public:
     // Takes this frame's press of a named button, as ConsumeKeyDown does for a key.
     void ConsumeButtonDown(const std::string& name);
 
+    // ---- Waiting for a new binding (the Controls screen)
+    // While a capture is held, the next key or pad button that goes down is kept for
+    // TakeCaptured and feeds nothing else: no key state, no named button, no menu. Releases
+    // pass as usual, so what was held when the capture began lets go. A capture lasts only
+    // while its holder renews it every frame: one that goes away without EndCapture (its
+    // screen hidden, its scene gone) frees the keyboard from the frame after next.
+    void BeginCapture() {
+        hasCaptured_ = false;
+        HoldCapture();
+    }
+    void HoldCapture() { captureFrame_ = frame_; }
+    void EndCapture();
+    bool Capturing() const { return captureFrame_ != 0 && captureFrame_ + 1 >= frame_; }
+    struct Captured {
+        bool pad = false;  // a pad button, else a key
+        Key key = Key::Count;
+        PadButton button = PadButton::Count;
+    };
+    // The press the capture kept (each is taken once); false while none came.
+    bool TakeCaptured(Captured& out);
+    // A backend's raw pad button: true when a capture took it, and then nothing else may be
+    // fed for it (PadEvent does this itself).
+    bool CapturePad(PadButton button, bool down);
+
 private:
     static bool Down(const ButtonState& s, uint64_t frame) { return s.downFrame == frame && frame != 0; }
     static bool Up(const ButtonState& s, uint64_t frame) { return s.upFrame == frame && frame != 0; }
@@ -140,6 +164,9 @@ private:
     std::vector<Finger> fingers_;
     std::vector<Finger> released_;
     std::vector<std::string> uiPresses_;
+    uint64_t captureFrame_ = 0;  // input frame the capture was last renewed in; 0: none
+    bool hasCaptured_ = false;
+    Captured captured_;
 };
 
 }  // namespace draug

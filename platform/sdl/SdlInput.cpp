@@ -127,6 +127,10 @@ void SdlInputTranslator::PadButton(Pad& pad, int button, bool down, Input& in, I
     }
     draug::PadButton place;
     if (!PadOfSdl(button, place)) return;
+    if (in.CapturePad(place, down)) {  // the Controls screen waiting for a button
+        if (rec) rec->Event(std::string("padbutton ") + PadButtonName(place) + " down");
+        return;
+    }
     // Recorded by the names it fed, so a replay does not depend on the bindings of the day.
     for (const std::string& name : in.Actions().ButtonsOfPad(place)) {
         in.PadButtonEvent(name, down);

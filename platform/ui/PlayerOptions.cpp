@@ -118,16 +118,16 @@ void PlayerOptions::AttachInput(Input* input, ActionMap defaults) {
     if (input_) input_->SetActions(bindings_);
 }
 
-bool PlayerOptions::BindKey(const std::string& action, Key key) {
-    if (!bindings_.BindKey(action, key)) {
-        Log::Error("no button action named '" + action + "' to bind a key to");
+bool PlayerOptions::BindKey(const std::string& slot, Key key, std::vector<std::string>* tookFrom) {
+    if (!bindings_.BindKey(slot, key, tookFrom)) {
+        Log::Error("no action or axis direction named '" + slot + "' to bind a key to");
         return false;
     }
     return SaveBindings();
 }
 
-bool PlayerOptions::BindPad(const std::string& action, PadButton pad) {
-    if (!bindings_.BindPad(action, pad)) {
+bool PlayerOptions::BindPad(const std::string& action, PadButton pad, std::vector<std::string>* tookFrom) {
+    if (!bindings_.BindPad(action, pad, tookFrom)) {
         Log::Error("no button action named '" + action + "' to bind a pad button to");
         return false;
     }

@@ -83,10 +83,12 @@ public:
     void AttachInput(Input* input, ActionMap defaults);
     const ActionMap& Bindings() const { return bindings_; }
     const ActionMap& DefaultBindings() const { return defaultBindings_; }
-    // Bind a button action to one key or pad button, apply it and write the file. False for
-    // an unknown action or a failed write (the binding is kept and applied anyway).
-    bool BindKey(const std::string& action, Key key);
-    bool BindPad(const std::string& action, PadButton pad);
+    // Bind a slot (a button action or an axis direction, "Horizontal+") to one key, or a
+    // button action to one pad button, swapping with the slots that had it (ActionMap::BindKey;
+    // `tookFrom` receives them), apply it and write the file. False for an unknown slot or a
+    // failed write (the binding is kept and applied anyway).
+    bool BindKey(const std::string& slot, Key key, std::vector<std::string>* tookFrom = nullptr);
+    bool BindPad(const std::string& action, PadButton pad, std::vector<std::string>* tookFrom = nullptr);
     bool ResetBindings();  // back to the defaults, written at once
 
     const std::filesystem::path& File() const { return store_.File(); }

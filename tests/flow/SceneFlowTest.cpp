@@ -58,10 +58,12 @@ TEST(Scenes, EveryEntityTheScriptsLookUpIsThereAndEveryReferenceIsSet) {
         {"Longhouse_2", "Floor", "Ground", 6},         {"Longhouse_2", "Portal", "Untagged", 0},
     };
     // References a scene leaves unset on purpose: the longhouse has no ad dialog, weapons
-    // panel, health bar or level manager.
+    // panel, health bar or level manager; the Controls screen's rows of an axis direction have
+    // no pad button (ControlsScreenTest checks the other rows have one).
     const std::set<std::string> unset = {"Longhouse_2 MenuScript.adsDialog", "Longhouse_2 MenuScript.weaponsPanel",
                                          "Longhouse_2 PlayerStatus.healthBarScript",
-                                         "Longhouse_2 PlayerStatus.levelManagerScript"};
+                                         "Longhouse_2 PlayerStatus.levelManagerScript",
+                                         "Longhouse_2 ControlsRowScript.padButton", "SampleScene ControlsRowScript.padButton"};
     for (const char* scene : {"StartMenu", "Longhouse_2", "SampleScene"}) {
         SCOPED_TRACE(scene);
         LogCapture log;

@@ -63,6 +63,35 @@ TEST(Bindings, JumpReboundToKJumpsOnKAloneAndStaysSoAfterARestart) {
     EXPECT_TRUE(Jumps(p, Key::Space));
 }
 
+// How far the settled player walks in half a second holding the key.
+float Walked(PlayerWorld& p, Key key) {
+    p.Settle();
+    float x = p.player->Position().x;
+    p.Frame([key](Input& in) { in.KeyEvent(key, true); });
+    p.Frames(25);
+    p.Frame([key](Input& in) { in.KeyEvent(key, false); });
+    return p.player->Position().x - x;
+}
+
+TEST(Bindings, WalkRightReboundToLWalksOnLAndStaysSoAfterARestart) {
+    TempDir tmp;
+    fs::path file = tmp.dir / "options.store";
+    {
+        PlayerWorld p;
+        PlayerOptions options(file);
+        options.AttachInput(&p.w.GetInput(), ActionMap::Defaults());
+        ASSERT_TRUE(options.BindKey("Horizontal+", Key::L));
+        EXPECT_GT(Walked(p, Key::L), 1.0f);
+        EXPECT_NEAR(Walked(p, Key::D), 0.0f, 0.05f) << "D walks no more";
+        EXPECT_NEAR(Walked(p, Key::Right), 0.0f, 0.05f) << "the binding replaces every key of the direction";
+    }
+    PlayerWorld p;
+    PlayerOptions options(file);
+    options.AttachInput(&p.w.GetInput(), ActionMap::Defaults());
+    EXPECT_GT(Walked(p, Key::L), 1.0f);
+    EXPECT_LT(Walked(p, Key::A), -1.0f) << "the other direction keeps its keys";
+}
+
 TEST(Bindings, APadButtonReboundFeedsTheActionAndTheOldOneNothing) {
     PlayerWorld p;
     PlayerOptions options("");

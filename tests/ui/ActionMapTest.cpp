@@ -4,6 +4,8 @@
 
 #include "input/ActionMap.h"
 #include "input/Input.h"
+#include "log/Log.h"
+#include "store/SettingsStore.h"
 
 namespace draug::test {
 namespace {
@@ -20,6 +22,8 @@ TEST(ActionMap, TheContentsBindingsAreTheBuiltInOnes) {
         SCOPED_TRACE(a.name);
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.label, b.label);
+        EXPECT_EQ(a.negativeLabel, b.negativeLabel);
+        EXPECT_EQ(a.positiveLabel, b.positiveLabel);
         EXPECT_EQ(a.keys, b.keys);
         EXPECT_EQ(a.negativeKeys, b.negativeKeys);
         EXPECT_EQ(a.pads, b.pads);
@@ -65,6 +69,8 @@ TEST(ActionMap, ABrokenFileIsRefusedNamingTheField) {
         {R"({"actions": [{"name": "Jump", "key": ["Space"]}]})", "unknown field 'key'"},
         {R"({"actions": [{"name": "Jump"}, {"name": "Jump"}]})", "actions[1] 'Jump': the name is taken"},
         {R"({"actions": [{"name": "H", "positive": ["D"], "pad": ["A"]}]})", "an axis has \"positive\" and \"negative\""},
+        {R"({"actions": [{"name": "Jump", "keys": ["Space"], "positiveLabel": "Up"}]})", "field 'positiveLabel': only an axis has direction labels"},
+        {R"({"actions": [{"name": "H", "positive": ["D"], "negativeLabel": 3}]})", "field 'negativeLabel': expected a string"},
         {"{\"actions\": [", "actions.json: bad JSON"},
     };
     for (const Case& c : cases) {
@@ -75,6 +81,109 @@ TEST(ActionMap, ABrokenFileIsRefusedNamingTheField) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(m.Actions().size(), ActionMap::Defaults().Actions().size()) << "a refused file changes nothing";
     }
+}
+
+std::string Keys(const ActionMap& m, const std::string& slot) { return m.KeysText(slot); }
+
+// A key bound to one slot is taken from every other; a slot left with none gets what the bound
+// slot had, so no action, Pause and Confirm above all, is left without a key.
+TEST(ActionMap, BindingAKeyThatIsTakenSwaps) {
+    struct Case {
+        const char* slot;
+        Key key;
+        std::vector<std::string> tookFrom;
+        std::vector<std::pair<const char*, const char*>> after;  // slot, its keys then
+    } cases[] = {
+        {"Attack", Key::Space, {"Jump"}, {{"Attack", "Space"}, {"Jump", "W / Up"}}},
+        // Escape's only key is taken: it gets Jump's keys that nothing else uses (W and Up
+        // are also the axis's).
+        {"Jump", Key::Escape, {"Escape"}, {{"Jump", "Escape"}, {"Escape", "Space"}, {"Vertical+", "Up / W"}}},
+        {"Submit", Key::J, {"Attack"}, {{"Submit", "J"}, {"Attack", "Enter"}}},
+        {"Horizontal+", Key::Left, {"Horizontal-"}, {{"Horizontal+", "Left"}, {"Horizontal-", "A"}}},
+        {"Vertical+", Key::W, {"Jump"}, {{"Vertical+", "W"}, {"Jump", "Space / Up"}}},
+        {"Fire3", Key::K, {}, {{"Fire3", "K"}, {"Jump", "Space / W / Up"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ActionMap m = ActionMap::Defaults();
+        std::vector<std::string> took;
+        ASSERT_TRUE(m.BindKey(c.slot, c.key, &took));
+        EXPECT_EQ(took, c.tookFrom);
+        for (auto [slot, keys] : c.after) EXPECT_EQ(Keys(m, slot), keys) << slot;
+    }
+    ActionMap m = ActionMap::Defaults();
+    std::vector<std::string> took;
+    ASSERT_TRUE(m.BindPad("Jump", PadButton::Start, &took));
+    EXPECT_EQ(m.PadText("Escape"), "A") << "Pause keeps a pad button";
+    EXPECT_FALSE(m.BindKey("Horizontal", Key::K)) << "an axis binds by direction";
+    EXPECT_FALSE(m.BindPad("Horizontal+", PadButton::A)) << "the stick drives the axes";
+}
+
+// What the store keeps gives the same map back, lists included; one key written before lists
+// were kept still reads as that key, and an entry past a list's end is not part of it.
+TEST(ActionMap, TheStoredBindingsGiveTheSameMapBack) {
+    ActionMap m = ActionMap::Defaults();
+    m.BindKey("Vertical+", Key::W);          // Jump left with Space and Up
+    m.BindKey("Horizontal-", Key::Backspace);  // the last key
+    m.BindPad("Fire3", PadButton::RightStick);
+    SettingsStore store("");
+    store.SetMany(m.Overrides(ActionMap::Defaults()));
+    EXPECT_EQ(store.Get("Key.Attack"), -1) << "an unchanged slot keeps the default";
+    ActionMap back = ActionMap::Defaults();
+    back.ApplyOverrides(store);
+    for (const std::string& slot : m.KeySlots()) EXPECT_EQ(Keys(back, slot), Keys(m, slot)) << slot;
+    for (const char* a : {"Jump", "Fire3"}) EXPECT_EQ(back.PadText(a), m.PadText(a)) << a;
+
+    SettingsStore old("");
+    old.Set("Key.Jump", static_cast<int32_t>(Key::K));
+    old.Set("Key.Horizontal+", 4096);
+    old.SetMany({{"Key.Fire3", static_cast<int32_t>(Key::K)}, {"Key.Fire3.2", -1}, {"Key.Fire3.3", static_cast<int32_t>(Key::Space)}});
+    LogCapture log;
+    ActionMap fromOld = ActionMap::Defaults();
+    fromOld.ApplyOverrides(old);
+    EXPECT_EQ(Keys(fromOld, "Jump"), "K");
+    EXPECT_EQ(Keys(fromOld, "Horizontal+"), "Right / D");
+    EXPECT_EQ(Keys(fromOld, "Fire3"), "K");
+    EXPECT_TRUE(log.Contains("binding Key.Horizontal+ = 4096 names no key"));
+}
+
+// While a capture is held the next press is kept and feeds nothing; releases pass; a capture
+// nobody renews lets go by itself.
+TEST(ActionMap, ACaptureTakesTheNextPressAndLapsesWhenNotRenewed) {
+    Input in;
+    in.BeginFrame();
+    in.KeyEvent(Key::Enter, true);  // pressed the screen's button with it
+    in.BeginCapture();
+    in.BeginFrame();
+    in.KeyEvent(Key::Enter, false);
+    EXPECT_FALSE(in.GetButton("Submit")) << "what was held lets go";
+    in.KeyEvent(Key::Space, true);
+    in.PadEvent(PadButton::B, true);
+    EXPECT_FALSE(in.GetButtonDown("Jump"));
+    EXPECT_FALSE(in.GetKey(Key::Space));
+    EXPECT_FALSE(in.GetButtonDown("Fire3"));
+    Input::Captured c;
+    ASSERT_TRUE(in.TakeCaptured(c));
+    EXPECT_FALSE(c.pad);
+    EXPECT_EQ(c.key, Key::Space) << "the first press, not a later one";
+    EXPECT_FALSE(in.TakeCaptured(c)) << "taken once";
+    in.KeyEvent(Key::Space, false);
+    in.HoldCapture();
+    in.BeginFrame();
+    in.PadEvent(PadButton::X, true);
+    ASSERT_TRUE(in.TakeCaptured(c));
+    EXPECT_TRUE(c.pad);
+    EXPECT_EQ(c.button, PadButton::X);
+    EXPECT_FALSE(in.GetButton("Attack"));
+    in.HoldCapture();
+    // Renewed for the last time: the next frame is still held (its events come before the
+    // holder would run), the one after is free.
+    in.BeginFrame();
+    EXPECT_TRUE(in.Capturing());
+    in.BeginFrame();
+    EXPECT_FALSE(in.Capturing());
+    in.KeyEvent(Key::Space, true);
+    EXPECT_TRUE(in.GetButtonDown("Jump"));
 }
 
 }  // namespace
