@@ -419,6 +419,39 @@ TEST_F(SdlWindowFixture, ARecordingReplaysToTheSameInput) {
     fs::remove(file);
 }
 
+// A pad button that the Controls screen waits for reaches nothing else, and a recording keeps
+// it by its place, so the replay gives it to the waiting screen again.
+TEST_F(SdlWindowFixture, APadButtonACaptureTakesFeedsNothingAndReplaysToTheCapture) {
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("draug_window_capture_" + std::to_string(::getpid()) + ".txt");
+    InputRecorder rec;
+    ASSERT_TRUE(rec.Open(file.string()));
+    in.BeginFrame();
+    in.BeginCapture();
+    rec.BeginFrame(1.0f / 60);
+    Push(PadEv(1, SDL_CONTROLLER_BUTTON_X, true));
+    Pump(&rec);
+    EXPECT_FALSE(in.GetButton("Attack"));
+    Input::Captured live;
+    ASSERT_TRUE(in.TakeCaptured(live));
+    EXPECT_EQ(live.button, PadButton::X);
+    rec.Close();
+
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.Load(file.string(), error)) << error;
+    World world;
+    world.GetInput().BeginFrame();
+    world.GetInput().BeginCapture();
+    script.Apply(world, 0, 0);
+    Input::Captured replayed;
+    ASSERT_TRUE(world.GetInput().TakeCaptured(replayed));
+    EXPECT_TRUE(replayed.pad);
+    EXPECT_EQ(replayed.button, PadButton::X);
+    EXPECT_FALSE(world.GetInput().GetButton("Attack"));
+    fs::remove(file);
+}
+
 TEST(InputScriptFingers, BadFingerLinesNameTheLine) {
     struct Case {
         const char* text;
