@@ -11,15 +11,9 @@ cmake_minimum_required(VERSION 3.25)
 # The rooms, lowest first; rooms in one entry (split by ',') are beside each other.
 set(DRAUG_LEVELS "log,io" "core" "content" "input,store,audio,physics,render" "anim,ui,ads" "app" "sdl")
 
-# Arrows known to point up, each to go as the world stops building its own services:
-# "file -> room". Listed here so that no new one slips in; one that is gone must leave the list.
-set(DRAUG_KNOWN_UP
-  "core/World.cpp -> audio"
-  "core/World.cpp -> content"
-  "core/World.cpp -> input"
-  "core/World.cpp -> physics"
-  "core/World.cpp -> render"
-  "core/World.cpp -> store")
+# Arrows known to point up, "file -> room": none now. One listed here lets that arrow be and
+# fails the check once it is gone, so that the list stays true.
+set(DRAUG_KNOWN_UP)
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_includes: give -DROOT=<folder that holds platform/>")
@@ -90,4 +84,8 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "check_includes: ${n} files read; the include graph of platform/ is wrong:\n  ${text}")
 endif()
-message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${DRAUG_KNOWN_UP}); Box2D only in physics/")
+set(known "${DRAUG_KNOWN_UP}")
+if(NOT known)
+  set(known "none")
+endif()
+message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${known}); Box2D only in physics/")

@@ -130,6 +130,11 @@ void LoadAudioSource(Entity& e, const json& j, LoadContext& ctx) {
 
 const bool kAudioSourcePart = [] {
     RegisterPart("audioSource", LoadAudioSource);
+    // A world without a device from the app plays into a silent one.
+    AddWorldSetup([](World& w) {
+        static SilentAudioDevice silent;
+        w.InstallSilentAudio(silent);
+    });
     return true;
 }();
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/Numbers.h"
+#include "core/Registry.h"
 #include "io/FileIndex.h"
 #include "io/TextFile.h"
 #include "core/ScriptRegistry.h"
@@ -739,5 +740,15 @@ json DumpWorld(const World& world) {
     }
     return out;
 }
+
+namespace {
+// Every world loads its scenes from the content library the app hands it (World::SetContent).
+const bool kScenesOfEveryWorld = [] {
+    AddWorldSetup([](World& w) {
+        w.InstallSceneLoader([](World& world, const std::string& name) { return world.Content()->LoadScene(world, name); });
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace draug

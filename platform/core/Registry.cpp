@@ -6,6 +6,7 @@ namespace draug {
 
 namespace {
 struct Lists {
+    std::vector<WorldSetup> worldSetups;
     std::vector<SystemFactory> systems;
     std::map<std::string, PartLoader> parts;
     std::vector<PartDumper> dumpers;
@@ -17,6 +18,12 @@ Lists& All() {
     return lists;
 }
 }  // namespace
+
+void AddWorldSetup(WorldSetup setup) { All().worldSetups.push_back(std::move(setup)); }
+
+void SetUpWorld(World& world) {
+    for (auto& setup : All().worldSetups) setup(world);
+}
 
 void AddSystemFactory(SystemFactory factory) { All().systems.push_back(std::move(factory)); }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one list of what the engine's rooms add to every run: the systems (made for each world by
-// the app) and the content parts (an entity's keys such as "body" or "sprite", each read by the
+// The one list of what the engine's rooms add to every run: the services every world is made
+// with, the systems (made for each world by the app) and the content parts (an entity's keys such as "body" or "sprite", each read by the
 // loader that lives beside its part, and written for --dump by its dumper). Each room registers
 // its own from a static initialiser in its source (the engine is an object library, so every
 // source is linked); nothing here knows the parts or systems themselves. Scripts have their own
@@ -41,5 +41,11 @@ const std::vector<PartDumper>& PartDumpers();
 
 void RegisterSceneSetting(const std::string& key, SceneSettingLoader loader);
 const std::map<std::string, SceneSettingLoader>& SceneSettings();
+
+// What a room hands to every world as it is made (its services, core/Services.h); run by the
+// world's constructor, in the order registered.
+using WorldSetup = std::function<void(World&)>;
+void AddWorldSetup(WorldSetup setup);
+void SetUpWorld(World& world);
 
 }  // namespace draug

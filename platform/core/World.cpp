@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "audio/Audio.h"
-#include "content/Content.h"
-#include "input/Input.h"
+#include "core/Registry.h"
 #include "log/Log.h"
-#include "physics/Physics.h"
-#include "render/Camera.h"
-#include "store/SettingsStore.h"
 
 namespace draug {
 
-World::World() : physics_(std::make_unique<PhysicsWorld>(*this)), input_(std::make_unique<Input>()) {}
+World::World() { SetUpWorld(*this); }
 
 World::~World() {
     for (auto& s : sequences_) s->Destroy();
@@ -22,28 +17,30 @@ World::~World() {
     for (auto& e : entities_)
         for (auto& c : e->components_) c->OnDeactivated();
     entities_.clear();
-    physics_.reset();
+    framePhysics_.reset();
+    while (!services_.empty()) services_.pop_back();
 }
 
-AudioDevice& World::Audio() {
-    static SilentAudioDevice silent;
-    return audio_ ? *audio_ : silent;
+void World::InstallPhysics(PhysicsWorld& physics, std::shared_ptr<FramePhysics> frame) {
+    physics_ = &physics;
+    framePhysics_ = frame;
+    services_.push_back(std::move(frame));
 }
 
-SettingsStore& World::Store() {
-    if (store_) return *store_;
-    if (!memoryStore_) memoryStore_ = std::make_unique<SettingsStore>(std::filesystem::path());
-    return *memoryStore_;
+void World::InstallInput(std::shared_ptr<Input> input, std::vector<Vec2>& taps) {
+    input_ = input.get();
+    taps_ = &taps;
+    services_.push_back(std::move(input));
 }
 
-Camera* World::MainCamera() const {
-    auto it = typeIndex_.find(typeid(Camera));
-    if (it == typeIndex_.end()) return nullptr;
-    for (auto& [serial, o] : it->second) {
-        auto* c = static_cast<Camera*>(o);
-        if (c->GetEntity().ActiveInHierarchy() && !c->GetEntity().IsDestroyPending()) return c;
-    }
-    return nullptr;
+void World::InstallCameras(CameraLookup mainCamera, ScreenToWorld screenToWorld) {
+    cameraLookup_ = std::move(mainCamera);
+    screenToWorld_ = std::move(screenToWorld);
+}
+
+void World::InstallMemoryStore(std::shared_ptr<SettingsStore> store) {
+    memoryStore_ = store.get();
+    services_.push_back(std::move(store));
 }
 
 void World::AddSystem(System* s) {
@@ -213,7 +210,6 @@ void World::ForEachScript(const char* hook, Fn&& fn) {
 
 void World::EnterBackground() {
     ForEachScript("OnBackground", [](Script* s) { s->OnBackground(); });
-    if (!Store().Flush()) Log::Warning("going to the background with the store " + Store().File().string() + " unwritten");
 }
 
 // ---------------------------------------------------------------- sequences
@@ -316,8 +312,8 @@ void World::Frame(float realDelta) {
         for (auto& e : entities_)
             if (!e->parent_) e->stepFrom_ = e->localPosition_.xy();
         ForEachScript("OnPhysicsStep", [](Script* s) { s->OnPhysicsStep(); });
-        physics_->Step(fixedDelta_);
-        physics_->DispatchEvents();
+        framePhysics_->Step(fixedDelta_);
+        framePhysics_->DispatchEvents();
     }
     if (steps == kMaxSteps && physicsAccumulator_ > fixedDelta_) physicsAccumulator_ = 0;  // a stall: drop it
     if (steps > 0)
@@ -349,26 +345,27 @@ Vec2 World::DrawOffset(const Entity& e) const {
 }
 
 void World::DispatchTaps() {
-    auto& taps = input_->PendingTaps();
+    auto& taps = *taps_;
     if (taps.empty()) return;
     Camera* cam = MainCamera();
     std::vector<Vec2> points;
     points.swap(taps);
+    std::vector<Entity*> hits;
     for (Vec2 screen : points) {
-        Vec2 world = cam ? cam->ScreenToWorld(screen) : screen;
-        auto hits = physics_->OverlapPoint(world);
-        Collider* top = nullptr;
+        Vec2 world = cam ? screenToWorld_(*cam, screen) : screen;
+        hits.clear();
+        framePhysics_->EntitiesAt(world, hits);
+        Entity* top = nullptr;
         float bestOrder = -std::numeric_limits<float>::infinity();
-        for (Collider* c : hits) {
-            Entity& e = c->GetEntity();
-            float order = tapOrder_ ? tapOrder_(e) : static_cast<float>(e.Serial());
+        for (Entity* e : hits) {
+            float order = tapOrder_ ? tapOrder_(*e) : static_cast<float>(e->Serial());
             if (!top || order >= bestOrder) {
-                top = c;
+                top = e;
                 bestOrder = order;
             }
         }
         if (!top) continue;
-        Ref<Entity> target = &top->GetEntity();
+        Ref<Entity> target = top;
         size_t n = target->scripts_.size();
         for (size_t i = 0; i < n && target; ++i) {
             Script* s = target->scripts_[i].get();
@@ -404,7 +401,7 @@ void World::FlushDestroyed() {
             for (auto& e : entities_)
                 if (e->destroyPending_ && !(e->parent_ && e->parent_->destroyPending_)) roots.push_back(e.get());
             for (Entity* e : roots) DeleteEntityTree(e);
-            physics_->DispatchEvents();
+            framePhysics_->DispatchEvents();
             // A parent destroyed by one of those exits is torn down in the next round, without
             // this child, which is freed in this one.
             for (Entity* e : roots)
@@ -453,18 +450,18 @@ void World::DestroyNow(Entity* e) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
-    if (!content_) {
+    if (!content_ || !sceneLoader_) {
         Log::Error("cannot load scene '" + name + "': no content library");
         return false;
     }
-    return content_->LoadScene(*this, name);
+    return sceneLoader_(*this, name);
 }
 
 void World::ClearSceneForLoad() {
     for (auto& e : entities_)
         if (!e->parent_ && !e->keepAcrossScenes_) Destroy(e.get());
     FlushDestroyed();
-    physics_->ResetLayerCollisions();
+    framePhysics_->ResetLayerCollisions();
 }
 
 }  // namespace draug

@@ -2,7 +2,8 @@
 // The running game: every entity of the active scene (and those kept across scenes), the
 // frame loop, game time, sequences, lookups, and the services the platform plugs in
 // (physics, input, audio, drawing, content). One World per process in the game; tests make
-// as many as they like.
+// as many as they like. The world knows the services' classes by name only: each room above
+// core hands its own over as the world is made (core/Services.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include "core/Entity.h"
 #include "core/Script.h"
 #include "core/Sequence.h"
+#include "core/Services.h"
 
 namespace draug {
 
@@ -117,23 +119,24 @@ public:
     // leaving the current scene running.
     bool LoadSceneNow(const std::string& name);
     void Quit() { quitRequested_ = true; }
-    // The app goes to the background or is being ended: every live script's OnBackground,
-    // then the store written if a write of it is still owed. Called by the window backend.
+    // The app goes to the background or is being ended: every live script's OnBackground.
+    // Called by the window backend, which then writes the store if a write of it is owed.
     void EnterBackground();
     bool QuitRequested() const { return quitRequested_; }
 
     // ---- Services
     PhysicsWorld& Physics() { return *physics_; }
     Input& GetInput() { return *input_; }
-    AudioDevice& Audio();  // a silent device when none was installed
+    AudioDevice& Audio() { return audio_ ? *audio_ : *silentAudio_; }  // a silent device when none was installed
     void SetAudio(AudioDevice* device) { audio_ = device; }
     ContentLibrary* Content() const { return content_; }
     // The persistent store of named integers (the player's profile). Without one installed,
     // a store that lives in memory only.
-    SettingsStore& Store();
+    SettingsStore& Store() { return store_ ? *store_ : *memoryStore_; }
     void SetStore(SettingsStore* s) { store_ = s; }
     void SetContent(ContentLibrary* c) { content_ = c; }
-    Camera* MainCamera() const;
+    // The first active camera not being destroyed, in creation order; null when there is none.
+    Camera* MainCamera() const { return cameraLookup_ ? cameraLookup_(*this) : nullptr; }
     Vec2 ScreenSize() const { return screenSize_; }  // the logical resolution, pixels
     void SetScreenSize(Vec2 s) { screenSize_ = s; }
     // Kept clear at the screen's sides (x) and top and bottom (y) on screens wider than 16:9,
@@ -153,6 +156,18 @@ public:
         return *static_cast<T*>(slot.get());
     }
     const std::vector<System*>& Systems() const { return systems_; }
+
+    // ---- What the rooms above core hand over as the world is made (AddWorldSetup). The world
+    // frees what it is given to own after its entities, last given first.
+    // physics and frame are one object: as the game reaches it, and as the frame steps it.
+    void InstallPhysics(PhysicsWorld& physics, std::shared_ptr<FramePhysics> frame);
+    // taps: the input's queue of taps (screen pixels) that the frame hands to colliders.
+    void InstallInput(std::shared_ptr<Input> input, std::vector<Vec2>& taps);
+    void InstallSceneLoader(SceneLoader load) { sceneLoader_ = std::move(load); }
+    void InstallCameras(CameraLookup mainCamera, ScreenToWorld screenToWorld);
+    // The stand-ins used until the app hands over the real ones: kept by the room, and owned.
+    void InstallSilentAudio(AudioDevice& silent) { silentAudio_ = &silent; }
+    void InstallMemoryStore(std::shared_ptr<SettingsStore> store);
 
     // ---- Sequences (Script::Start calls this)
     SequenceHandle StartSequence(Script& owner, Sequence seq);
@@ -209,13 +224,20 @@ private:
     std::vector<System*> systems_;
     mutable std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::function<float(Entity&)> tapOrder_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<Input> input_;
+    std::vector<std::shared_ptr<void>> services_;  // owned, in the order given
+    PhysicsWorld* physics_ = nullptr;
+    std::shared_ptr<FramePhysics> framePhysics_;
+    Input* input_ = nullptr;
+    std::vector<Vec2>* taps_ = nullptr;
+    SceneLoader sceneLoader_;
+    CameraLookup cameraLookup_;
+    ScreenToWorld screenToWorld_;
     AudioDevice* audio_ = nullptr;
+    AudioDevice* silentAudio_ = nullptr;
     Vec2 safeAreaInset_{0, 0};
     ContentLibrary* content_ = nullptr;
     SettingsStore* store_ = nullptr;
-    std::unique_ptr<SettingsStore> memoryStore_;
+    SettingsStore* memoryStore_ = nullptr;
     Vec2 screenSize_{1280, 720};
 
     float timeScale_ = 1;

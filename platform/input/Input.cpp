@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Registry.h"
+#include "core/World.h"
+
 namespace draug {
 namespace {
 const char* kKeyNames[] = {"Left", "Right", "Up", "Down", "A", "D", "W", "S", "J", "K", "Space", "LeftShift",
@@ -241,5 +244,16 @@ bool Input::VirtualButtonUp(const std::string& name) const {
     auto* s = Find(virtualButtons_, name);
     return s && Up(*s, frame_);
 }
+
+namespace {
+// Every world reads an input state of its own, fed by the backend; its taps go to colliders.
+const bool kInputOfEveryWorld = [] {
+    AddWorldSetup([](World& w) {
+        auto input = std::make_shared<Input>();
+        w.InstallInput(input, input->PendingTaps());
+    });
+    return true;
+}();
+}  // namespace
 
 }  // namespace draug

@@ -728,6 +728,10 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
     return out;
 }
 
+void PhysicsWorld::EntitiesAt(Vec2 point, std::vector<Entity*>& out) {
+    for (Collider* c : OverlapPoint(point)) out.push_back(&c->GetEntity());
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, LayerMask mask) {
     BuildPending();
     std::vector<Collider*> out;

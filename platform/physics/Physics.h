@@ -32,6 +32,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "core/Services.h"
 
 namespace draug {
 
@@ -145,10 +146,10 @@ private:
     std::vector<Collider*> holders_;
 };
 
-class PhysicsWorld {
+class PhysicsWorld final : public FramePhysics {
 public:
     explicit PhysicsWorld(World& world);
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
 
     void SetGravity(Vec2 g);
     Vec2 Gravity() const;
@@ -156,7 +157,7 @@ public:
     // The collision matrix: every pair collides until switched off. Applies to zones too.
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
-    void ResetLayerCollisions();  // all pairs on again (a new scene)
+    void ResetLayerCollisions() override;  // all pairs on again (a new scene)
     void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     bool ShouldCollide(const Collider* a, const Collider* b) const;
 
@@ -165,9 +166,10 @@ public:
     std::vector<Collider*> OverlapPoint(Vec2 point, LayerMask mask = LayerMask{~0u});
 
     // Moves bodies to their entities where scripts moved them, steps, writes positions back.
-    void Step(float dt);
+    void Step(float dt) override;
     // Hands recorded zone and contact events to the scripts.
-    void DispatchEvents();
+    void DispatchEvents() override;
+    void EntitiesAt(Vec2 point, std::vector<Entity*>& out) override;
 
     size_t BodyCount() const;
     // The debug overlay's view: every collider's outline as a closed loop of world points

@@ -80,6 +80,11 @@ const bool kPhysicsParts = [] {
     RegisterDumper(DumpBody);
     RegisterSceneSetting("layerCollisionsOff", LoadLayerCollisionsOff);
     RegisterSceneSetting("gravity", LoadGravity);
+    // Every world steps a physics world of its own.
+    AddWorldSetup([](World& w) {
+        auto physics = std::make_shared<PhysicsWorld>(w);
+        w.InstallPhysics(*physics, physics);
+    });
     return true;
 }();
 

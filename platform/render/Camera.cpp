@@ -41,8 +41,19 @@ void LoadCamera(Entity& e, const json& j, LoadContext& ctx) {
     }
 }
 
+Camera* FirstLiveCamera(const World& w) {
+    Camera* found = nullptr;
+    w.ForEachComponent<Camera>([&found](Camera* c) {
+        if (!found && c->GetEntity().ActiveInHierarchy() && !c->GetEntity().IsDestroyPending()) found = c;
+    });
+    return found;
+}
+
 const bool kCameraPart = [] {
     RegisterPart("camera", LoadCamera);
+    AddWorldSetup([](World& w) {
+        w.InstallCameras(FirstLiveCamera, [](const Camera& c, Vec2 screen) { return c.ScreenToWorld(screen); });
+    });
     return true;
 }();
 

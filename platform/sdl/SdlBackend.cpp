@@ -16,6 +16,7 @@
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
+#include "store/SettingsStore.h"
 #include "sdl/RenderSystem.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlCanvas.h"
@@ -188,6 +189,7 @@ void SdlBackend::ApplySuspension() {
 // may be killed while stopped, so nothing may wait for a later frame.
 void SdlBackend::SaveForBackground(World& world) {
     world.EnterBackground();
+    if (!world.Store().Flush()) Log::Warning("going to the background with the store " + world.Store().File().string() + " unwritten");
     if (PlayerOptions* o = PlayerOptions::Current(); o && !o->Save())
         Log::Warning("going to the background with the options " + o->File().string() + " unwritten");
     ApplySuspension();  // the sound stops now: a later event of this pump may already block

@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "io/TextFile.h"
+#include "core/Registry.h"
+#include "core/World.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -252,5 +254,13 @@ bool SettingsStore::KeepDamaged() {
         return false;
     }
 }
+
+namespace {
+// A world without a store from the app keeps its profile in memory only (tests, tools).
+const bool kMemoryStoreOfEveryWorld = [] {
+    AddWorldSetup([](World& w) { w.InstallMemoryStore(std::make_shared<SettingsStore>(fs::path())); });
+    return true;
+}();
+}  // namespace
 
 }  // namespace draug
