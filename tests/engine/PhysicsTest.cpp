@@ -270,6 +270,72 @@ TEST(Physics, TapReachesTheTopmostColliderUnderThePointer) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "back:tapped"), 0);
 }
 
+// The debug overlay's outlines: each collider's in world points and with its kind (a solid of
+// its own is static, one on a body moves, a zone is a zone), and none of a collider once gone.
+TEST(Physics, OutlinesShowEveryColliderWhereItStandsAndNoneOnceGone) {
+    World w;
+    w.Physics().SetGravity({0, 0});
+    auto* wall = w.CreateEntity("Wall");
+    wall->SetLocalPosition({3, 0, 0});
+    AddBox(wall, {2, 1}, false);
+    auto* ball = w.CreateEntity("Ball");
+    ball->SetLocalPosition({0, 5, 0});
+    ball->AddComponent<Body>(BodyType::Dynamic);
+    auto* round = ball->AddComponent<Collider>();
+    round->shape = ShapeKind::Circle;
+    round->radius = 0.5f;
+    auto* zone = w.CreateEntity("Zone");
+    zone->SetLocalPosition({-4, 0, 0});
+    zone->SetRotation({0, 0, 90});  // a turned zone: 2 wide and 1 high becomes 1 wide and 2 high
+    AddBox(zone, {2, 1}, true);
+    w.Frame(0.02f);
+
+    using Kind = PhysicsWorld::OutlineKind;
+    struct Seen {
+        Kind kind;
+        Vec2 lower, upper;
+        int count;
+    };
+    auto outlines = [&w] {
+        std::vector<Seen> out;
+        w.Physics().ForEachShapeOutline([&out](const Vec2* p, int n, Kind kind) {
+            Seen s{kind, p[0], p[0], n};
+            for (int i = 1; i < n; ++i) {
+                s.lower = {std::min(s.lower.x, p[i].x), std::min(s.lower.y, p[i].y)};
+                s.upper = {std::max(s.upper.x, p[i].x), std::max(s.upper.y, p[i].y)};
+            }
+            out.push_back(s);
+        });
+        return out;
+    };
+    const struct {
+        Kind kind;
+        Vec2 lower, upper;
+    } expected[] = {
+        {Kind::StaticSolid, {2, -0.5f}, {4, 0.5f}},
+        {Kind::MovingSolid, {-0.5f, 4.5f}, {0.5f, 5.5f}},
+        {Kind::Zone, {-4.5f, -1}, {-3.5f, 1}},
+    };
+    auto seen = outlines();
+    ASSERT_EQ(seen.size(), 3u);
+    for (const auto& e : expected) {
+        auto it = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.kind == e.kind; });
+        ASSERT_NE(it, seen.end()) << "an outline of kind " << static_cast<int>(e.kind);
+        EXPECT_GE(it->count, 4);
+        EXPECT_NEAR(it->lower.x, e.lower.x, 0.02f) << static_cast<int>(e.kind);
+        EXPECT_NEAR(it->lower.y, e.lower.y, 0.02f) << static_cast<int>(e.kind);
+        EXPECT_NEAR(it->upper.x, e.upper.x, 0.02f) << static_cast<int>(e.kind);
+        EXPECT_NEAR(it->upper.y, e.upper.y, 0.02f) << static_cast<int>(e.kind);
+    }
+
+    w.Destroy(ball);
+    w.Destroy(zone);
+    w.Frame(0.02f);
+    seen = outlines();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].kind, Kind::StaticSolid);
+}
+
 // A body that physics does not turn still turns with its entity when a script turns it in the
 // plane (a tall box laid along the ground); a half turn about y mirrors, it does not lay it down.
 TEST(Physics, AFixedRotationBodyTurnedByAScriptTurnsItsColliderAndAMirrorDoesNot) {
