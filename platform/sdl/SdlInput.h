@@ -9,9 +9,12 @@
 //  - mouse (a real one only, never touches that SDL turned into mouse events): the left button
 //    is the finger Input::kMouseFinger, every motion moves the pointer.
 //  - touch: one finger per SDL finger id, at logical pixels.
-//  - game controllers: left stick and d-pad are the pad axis; South "Jump", East "Fire3",
-//    West "Attack", North "Submit", Start the Escape key. Controllers are opened when they
-//    are plugged in; whatever one held is released when it is pulled out.
+//  - game controllers: left stick and d-pad are the pad axis; the buttons feed the named
+//    buttons through the bindings (by default South "Jump", East "Fire3", West "Attack", North
+//    "Submit", Start "Escape"), recorded by those names; a button an input capture takes (the
+//    Controls screen waiting) feeds nothing and is recorded as "padbutton PLACE down".
+//    Controllers are opened when they are plugged in; whatever one held is released when it
+//    is pulled out.
 //
 // Positions: with SDL_RenderSetLogicalSize in force, SDL's renderer already maps mouse
 // positions to logical pixels and normalized touch positions onto the letterboxed viewport
