@@ -42,6 +42,23 @@ TEST(EnemySpawner, WithNoRoomNoDraugIsEverMade) {
     EXPECT_EQ(a.Errors(), 0);
 }
 
+// A scene without one of the markers the spawner places enemies by is a content fault: each
+// spawn it stops says which marker is missing, and the battle goes on without that enemy.
+TEST(EnemySpawner, AMissingMarkerStopsEachSpawnWithAnErrorNamingIt) {
+    for (const std::string marker : {"Player", "EnemyLeftSpawnLimit", "EnemyRightSpawnLimit"}) {
+        Arena a;
+        a.w.FindEntity(marker)->SetName(marker + "Gone");
+        a.AddSpawner(2, 1, 1);
+        a.Run(1.5);  // two draug spawns: at once and after the pause
+        EXPECT_EQ(a.Count("EnemyDraug(Clone)"), 0) << marker;
+        int naming = 0;
+        for (auto& l : a.log.Lines())
+            if (l.level == LogLevel::Error && l.text == "EnemySpawnerScript: no entity '" + marker + "' in the scene; no enemy spawns") ++naming;
+        EXPECT_EQ(naming, 2) << marker;
+        EXPECT_EQ(a.Errors(), 2) << marker << ": nothing else goes wrong";
+    }
+}
+
 TEST(EnemySpawner, TheKillThatReachesTheThresholdNeverBringsAReplacement) {
     // Every refill has ended, so below the threshold any kind's report would restart its own
     // (see the next test); the threshold kill stops spawning and restarts none.
