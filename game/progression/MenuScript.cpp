@@ -5,6 +5,7 @@
 #include "input/Input.h"
 #include "presentation/SoundManager.h"
 #include "progression/LevelManagerScript.h"
+#include "ui/UiFocus.h"
 
 namespace draug::game {
 
@@ -12,23 +13,27 @@ void MenuScript::OnBegin() { HideMenus(); }
 
 void MenuScript::OnFrame() {
     if (!GetWorld().GetInput().GetButtonDown("Escape")) return;
-    SoundManager::PlaySound("menuCancel");
-    if (menuOpen) {
-        GetWorld().SetTimeScale(1);
-        HideMenus();
-    } else {
-        GetWorld().SetTimeScale(0);
-        ShowMenus();
+    if (menuPanel && menuPanel->ActiveInHierarchy()) {
+        Resume();
+        return;
     }
-    menuOpen = !menuOpen;
+    SoundManager::PlaySound("menuCancel");
+    ShowMenus();
+    menuOpen = true;
+}
+
+void MenuScript::Resume() {
+    SoundManager::PlaySound("menuCancel");
+    HideMenus();
+    menuOpen = false;
 }
 
 void MenuScript::OnBackground() {
-    auto* level = GetWorld().FindScript<LevelManagerScript>();
-    if (!level) return;  // not a battle
     auto shown = [](const Ref<Entity>& e) { return e && e->ActiveInHierarchy(); };
-    if (shown(level->gameOverScreen) || shown(menuPanel) || shown(settingsPanel) || shown(weaponsPanel)) return;
+    if (!menuPanel || UiFocus::PanelOpen(GetWorld()) || shown(settingsPanel) || shown(weaponsPanel)) return;
+    if (auto* level = GetWorld().FindScript<LevelManagerScript>(); level && shown(level->gameOverScreen)) return;
     ShowMenus();
+    menuOpen = true;
 }
 
 void MenuScript::HideMenus() {
@@ -73,6 +78,7 @@ void MenuScript::Reflect(Reflector& r) {
     r.Field("weaponsPanel", weaponsPanel);
     r.Operation("HideMenus", [this] { HideMenus(); });
     r.Operation("ShowMenus", [this] { ShowMenus(); });
+    r.Operation("Resume", [this] { Resume(); });
     r.Operation("ShowSettingsPanel", [this] { ShowSettingsPanel(); });
     r.Operation("ShowWeaponsPanel", [this] { ShowWeaponsPanel(); });
     r.Operation("CloseAdDialog", [this] { CloseAdDialog(); });

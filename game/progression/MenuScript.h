@@ -4,8 +4,9 @@
 // of the game-over screen once a rewarded video has paid out. OnBegin closes the menu and
 // sets timeScale to 1, so every scene that carries one starts unpaused.
 //
-// `menuOpen` remembers only what the Escape key did last: after the on-screen button opened
-// the menu, the first Escape opens it again (it stays open) and the second closes it.
+// Escape opens the menu when it is closed and closes it when it is open, however it was
+// opened (`menuOpen` follows). While a menu panel is open the UI takes Escape as "back"
+// (UiFocus), so here it is seen in play, and over the pause menu only without a UI system.
 #include "content/Reflect.h"
 
 namespace draug::game {
@@ -20,6 +21,8 @@ public:
 
     void HideMenus();
     void ShowMenus();
+    // The menu's resume button and Escape: closes it with "menuCancel".
+    void Resume();
     void ShowSettingsPanel();
     void ShowWeaponsPanel();
     void CloseAdDialog();
@@ -31,9 +34,10 @@ public:
 
     void OnBegin() override;
     void OnFrame() override;
-    // A battle that goes to the background comes back paused, its pause menu open: a phone
-    // put down mid-fight is not found dead. Not over the game-over screen, and a panel of
-    // the menu already open stays.
+    // A game that goes to the background, loses the window's focus or is minimised, or whose
+    // gamepad is pulled out, comes back paused, its pause menu open: a phone put down
+    // mid-fight is not found dead, and the player sees why the game stands still. Not over
+    // a menu already open (the game-over screen, a panel of the menu, the shop window).
     void OnBackground() override;
     void Reflect(Reflector& r) override;
 

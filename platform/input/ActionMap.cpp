@@ -28,8 +28,10 @@ ActionMap MakeDefaults() {
         {"name": "Jump", "label": "Jump", "keys": ["Space", "W", "Up"], "pad": ["A"]},
         {"name": "Attack", "label": "Attack", "keys": ["J"], "pad": ["X"]},
         {"name": "Fire3", "label": "Roll", "keys": ["LeftShift"], "pad": ["B"]},
-        {"name": "Escape", "label": "Pause / back", "keys": ["Escape"], "pad": ["Start"]},
-        {"name": "Submit", "label": "Confirm", "keys": ["Enter"], "pad": ["Y"]}]})";
+        {"name": "Escape", "label": "Pause", "keys": ["Escape"], "pad": ["Start"]},
+        {"name": "Submit", "label": "Confirm", "keys": ["Enter"], "pad": ["A"]},
+        {"name": "Cancel", "label": "Back", "keys": ["Escape", "Backspace"], "pad": ["B"]},
+        {"name": "Interact", "label": "Use", "keys": ["E"], "pad": ["Y"]}]})";
     ActionMap m;
     std::string error;
     if (!ActionMap::Parse(text, "built-in actions", m, error)) Log::Error(error);

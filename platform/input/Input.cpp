@@ -39,6 +39,7 @@ void Input::SetActions(ActionMap actions) {
 }
 
 void Input::PadEvent(PadButton button, bool down) {
+    if (down) lastDevice_ = InputDevice::Pad;
     if (CapturePad(button, down)) return;
     for (const auto& b : actions_.ButtonsOfPad(button)) PadButtonEvent(b, down);
 }
@@ -72,6 +73,12 @@ void Input::ConsumeButtonDown(const std::string& name) {
             if (keys_[static_cast<int>(k)].downFrame == frame_) keys_[static_cast<int>(k)].downFrame = 0;
 }
 
+void Input::SetPadAxis(float horizontal, float vertical) {
+    if ((horizontal != 0 || vertical != 0) && (horizontal != padX_ || vertical != padY_)) lastDevice_ = InputDevice::Pad;
+    padX_ = horizontal;
+    padY_ = vertical;
+}
+
 void Input::BeginFrame() {
     ++frame_;
     taps_.clear();
@@ -83,6 +90,7 @@ void Input::FingerDown(int64_t id, Vec2 screen) {
     FingerUp(id, screen);
     released_.erase(std::remove_if(released_.begin(), released_.end(), [&](auto& f) { return f.id == id && f.downFrame == 0; }), released_.end());
     fingers_.push_back({id, screen, screen, frame_, false});
+    lastDevice_ = InputDevice::Pointer;
     pointer_ = screen;
     pointerFinger_ = id;
     pointerFingerDown_ = frame_;
@@ -102,6 +110,7 @@ void Input::FingerMove(int64_t id, Vec2 screen) {
 }
 
 void Input::PointerMoved(Vec2 screen) {
+    if (!(screen == pointer_)) lastDevice_ = InputDevice::Pointer;
     pointer_ = screen;
     pointerFinger_ = kNoFinger;
     pointerOnUi_ = false;
@@ -149,6 +158,7 @@ void Input::Press(ButtonState& s, bool down, bool counted) {
 void Input::KeyEvent(Key key, bool down) {
     ButtonState& k = keys_[static_cast<int>(key)];
     if (k.held == down) return;  // auto-repeat
+    if (down) lastDevice_ = InputDevice::Keyboard;
     if (down && Capturing()) {
         if (!hasCaptured_) {
             captured_ = {false, key, PadButton::Count};
@@ -160,7 +170,10 @@ void Input::KeyEvent(Key key, bool down) {
     for (const auto& b : ButtonsOfKey(key)) Press(buttons_[b], down, true);
 }
 
-void Input::PadButtonEvent(const std::string& button, bool down) { Press(buttons_[button], down, true); }
+void Input::PadButtonEvent(const std::string& button, bool down) {
+    if (down) lastDevice_ = InputDevice::Pad;
+    Press(buttons_[button], down, true);
+}
 
 void Input::SetVirtualAxis(const std::string& name, float value) {
     if (value > 1) value = 1;
@@ -174,6 +187,7 @@ void Input::PointerButton(Vec2 screen, bool down) {
     pointer_ = screen;
     pointerFinger_ = kNoFinger;
     if (down) pointerOnUi_ = false;
+    if (down) lastDevice_ = InputDevice::Pointer;
     if (down && !pointerHeld_) {
         pointerHeld_ = true;
         pointerDownFrame_ = frame_;

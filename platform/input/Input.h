@@ -36,6 +36,10 @@ struct ButtonState {
     int holders = 0;         // keys or pads holding a keyboard-side button
 };
 
+// What the player last used: the mouse or a finger, the keyboard, or a gamepad. Menus show
+// their focus mark and key captions only for the keyboard and the pad.
+enum class InputDevice { Pointer, Keyboard, Pad };
+
 class Input {
 public:
     // Starts a new input frame: everything that arrives from now on belongs to it.
@@ -45,7 +49,7 @@ public:
     // ---- Feeding (backends, input scripts, tests)
     void KeyEvent(Key key, bool down);
     void PadButtonEvent(const std::string& button, bool down);  // already mapped to a name
-    void SetPadAxis(float horizontal, float vertical) { padX_ = horizontal; padY_ = vertical; }
+    void SetPadAxis(float horizontal, float vertical);
     void SetVirtualAxis(const std::string& name, float value);
     void VirtualButtonEvent(const std::string& name, bool down);
     void PointerMoved(Vec2 screen);
@@ -69,6 +73,9 @@ public:
     const std::vector<Finger>& ReleasedFingers() const { return released_; }
 
     // ---- Keyboard and gamepad
+    // The device of the last key or pad button pressed, stick pushed, pointer moved or
+    // finger put down; Pointer until anything is used.
+    InputDevice LastDevice() const { return lastDevice_; }
     float GetAxisRaw(const std::string& axis) const;  // "Horizontal" or "Vertical": -1, 0, +1
     bool GetButton(const std::string& name) const;
     bool GetButtonDown(const std::string& name) const;
@@ -154,6 +161,7 @@ private:
     std::unordered_map<std::string, ButtonState> virtualButtons_;
     std::unordered_map<std::string, float> virtualAxes_;
     float padX_ = 0, padY_ = 0;
+    InputDevice lastDevice_ = InputDevice::Pointer;
     Vec2 pointer_{};
     int64_t pointerFinger_ = kNoFinger;  // the finger whose position the pointer is
     uint64_t pointerFingerDown_ = 0;

@@ -12,6 +12,7 @@
 #include "render/Particles.h"
 #include "render/Canvas.h"
 #include "render/Sprite.h"
+#include "ui/UiFocus.h"
 #include "ui/Widgets.h"
 
 namespace draug {
@@ -79,6 +80,8 @@ void RenderSystem::Draw(World& world) {
     if (camera) DrawSprites(world, *camera);
     DrawParticles(world, canvas_);
     for (Widget* w : WidgetsInDrawOrder(world)) w->Draw(canvas_);
+    // Over every widget: the focused one is in the topmost menu.
+    if (const UiFocus& focus = UiFocus::Of(world); focus.Shown()) DrawFocusMark(canvas_, *focus.Focused());
     for (System* s : world.Systems()) s->DrawOverlay(world, canvas_);
     if (debug_) {
         if (camera) DrawColliders(world, *camera);

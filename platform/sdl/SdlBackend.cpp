@@ -164,10 +164,16 @@ void SdlBackend::FitLogicalSize(World& world) {
 void SdlBackend::WindowEvent(World& world, const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: FitLogicalSize(world); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!focusLost_) world.EnterBackground();  // the pause menu opens: the player sees why it waits
+            focusLost_ = true;
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!minimised_) world.EnterBackground();
+            minimised_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN: minimised_ = false; break;
@@ -244,6 +250,9 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
         switch (input_.Translate(e, in, recorder)) {
             case WindowRequest::Quit: quit_ = true; break;
             case WindowRequest::ToggleFullscreen: ToggleFullscreen(); break;
+            // A pad pulled out mid-fight pauses the game as the window's focus does; one
+            // plugged back in resumes nothing by itself.
+            case WindowRequest::PadRemoved: world.EnterBackground(); break;
             case WindowRequest::None: break;
         }
     }

@@ -7,7 +7,9 @@
 // window beyond those shapes gets bars (resizable, high-density aware, vsync). --window WxH sizes the window,
 // --fullscreen starts in desktop fullscreen; F11 and Alt+Enter toggle it. While the window
 // is minimised, has lost the focus, or the app is in the background (Android), the game
-// stands still: Suspended() is true, nothing is drawn and the sound is paused. Going to the
+// stands still: Suspended() is true, nothing is drawn and the sound is paused. Losing the
+// focus, being minimised and a game controller pulled out also hand the world
+// EnterBackground, once each time, so the pause menu is open when the player comes back. Going to the
 // background (SDL_APP_WILLENTERBACKGROUND or DIDENTERBACKGROUND, once until the app is back)
 // and SDL_APP_TERMINATING also hand the world EnterBackground (scripts pause, the store is
 // written) and write the player's options.

@@ -138,15 +138,16 @@ void SdlInputTranslator::PadButton(Pad& pad, int button, bool down, Input& in, I
     }
 }
 
-void SdlInputTranslator::RemovePad(SDL_JoystickID id, Input& in, InputRecorder* rec) {
+bool SdlInputTranslator::RemovePad(SDL_JoystickID id, Input& in, InputRecorder* rec) {
     auto it = std::find_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == id; });
-    if (it == pads_.end()) return;
+    if (it == pads_.end()) return false;
     // Let go of everything it held, so nothing stays pressed once it is gone.
     std::vector<int> held = it->held;
     for (int b : held) PadButton(*it, b, false, in, rec);
     if (it->controller) SDL_GameControllerClose(it->controller);
     pads_.erase(it);
     UpdateAxis(in, rec);
+    return true;
 }
 
 void SdlInputTranslator::UpdateAxis(Input& in, InputRecorder* rec) {
@@ -235,8 +236,7 @@ WindowRequest SdlInputTranslator::Translate(const SDL_Event& e, Input& in, Input
             return WindowRequest::None;
         }
         case SDL_CONTROLLERDEVICEREMOVED:
-            RemovePad(e.cdevice.which, in, rec);  // an instance id here
-            return WindowRequest::None;
+            return RemovePad(e.cdevice.which, in, rec) ? WindowRequest::PadRemoved : WindowRequest::None;  // an instance id here
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             PadButton(PadOf(e.cbutton.which), e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, in, rec);

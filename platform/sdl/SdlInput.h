@@ -10,11 +10,11 @@
 //    is the finger Input::kMouseFinger, every motion moves the pointer.
 //  - touch: one finger per SDL finger id, at logical pixels.
 //  - game controllers: left stick and d-pad are the pad axis; the buttons feed the named
-//    buttons through the bindings (by default South "Jump", East "Fire3", West "Attack", North
-//    "Submit", Start "Escape"), recorded by those names; a button an input capture takes (the
-//    Controls screen waiting) feeds nothing and is recorded as "padbutton PLACE down".
-//    Controllers are opened when they are plugged in; whatever one held is released when it
-//    is pulled out.
+//    buttons through the bindings (content/input/actions.json: by default South "Jump" and
+//    "Submit", East "Fire3" and "Cancel", West "Attack", North "Interact", Start "Escape"),
+//    recorded by those names; a button an input capture takes (the Controls screen waiting)
+//    feeds nothing and is recorded as "padbutton PLACE down". Controllers are opened when
+//    they are plugged in; whatever one held is released when it is pulled out.
 //
 // Positions: with SDL_RenderSetLogicalSize in force, SDL's renderer already maps mouse
 // positions to logical pixels and normalized touch positions onto the letterboxed viewport
@@ -35,7 +35,8 @@ class InputRecorder;
 enum class Key;
 
 // What an event asks of the window itself.
-enum class WindowRequest { None, Quit, ToggleFullscreen };
+// PadRemoved: a controller the game had opened (or heard from) was pulled out.
+enum class WindowRequest { None, Quit, ToggleFullscreen, PadRemoved };
 
 class SdlInputTranslator {
 public:
@@ -64,7 +65,7 @@ private:
     };
     Pad& PadOf(SDL_JoystickID id);
     void PadButton(Pad& pad, int button, bool down, Input& in, InputRecorder* rec);
-    void RemovePad(SDL_JoystickID id, Input& in, InputRecorder* rec);
+    bool RemovePad(SDL_JoystickID id, Input& in, InputRecorder* rec);  // false: not one of ours
     void UpdateAxis(Input& in, InputRecorder* rec);
     void SendKey(Key key, bool down, Input& in, InputRecorder* rec);
     void Finger(const char* what, int64_t id, Vec2 p, Input& in, InputRecorder* rec);

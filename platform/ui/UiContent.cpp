@@ -5,7 +5,9 @@
 #include "content/Content.h"
 #include "core/Script.h"
 #include "core/World.h"
+#include "input/ActionMap.h"
 #include "ui/PlayerOptions.h"
+#include "ui/UiFocus.h"
 #include "ui/Widgets.h"
 
 namespace draug {
@@ -175,6 +177,23 @@ void ReadArt(UiReader& r, std::string& sheet, std::string& frame, Color& tint) {
 }
 
 
+// A field naming a button action of the bindings ("Submit", "Cancel", ...).
+void ReadAction(UiReader& r, const char* key, std::string& out) {
+    r.String(key, out);
+    if (!r.Has(key)) return;
+    const Action* a = ActionMap::Defaults().Find(out);
+    if (a && !a->axis) return;
+    std::string names;
+    for (const Action& b : ActionMap::Defaults().Actions())
+        if (!b.axis) names += (names.empty() ? "" : ", ") + b.name;
+    r.Fail(key, "no button action named '" + out + "' (one of " + names + ")");
+}
+
+void ReadFocus(UiReader& r, Widget& w) {
+    r.Bool("focusable", w.focusable);
+    r.Bool("focusFirst", w.focusFirst);
+}
+
 void ReadButtonFace(UiReader& r, ButtonFace& w) {
     r.String("text", w.text);
     ReadFontSize(r, w.fontSize);
@@ -185,6 +204,7 @@ void ReadButtonFace(UiReader& r, ButtonFace& w) {
     ReadArt(r, w.sheet, w.frame, w.tint);
     r.String("pressedFrame", w.pressedFrame);
     if (!w.pressedFrame.empty() && w.sheet.empty()) r.Fail("pressedFrame", "a frame needs a 'sheet'");
+    ReadAction(r, "hint", w.hint);
 }
 
 void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
@@ -239,6 +259,7 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
         r.Bool("interactive", interactive);
         if (!w->option.empty() && !interactive) r.Fail("interactive", "a slider of an option is interactive");
         w->interactive = interactive;
+        if (interactive) ReadFocus(r, *w);
     } else if (type == "button") {
         auto* w = e.AddComponent<Button>();
         r.Layout(*w, true);
@@ -254,12 +275,8 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
             if (!KeyFromName(key, w->key)) r.Fail("key", "no key named '" + key + "'");
             w->hasKey = true;
         }
-        r.String("pad", w->pad);
-        if (r.Has("pad") && std::find(kPadButtonNames.begin(), kPadButtonNames.end(), w->pad) == kPadButtonNames.end()) {
-            std::string names;
-            for (auto& n : kPadButtonNames) names += (names.empty() ? "" : ", ") + n;
-            r.Fail("pad", "no pad button named '" + w->pad + "' (one of " + names + ")");
-        }
+        ReadAction(r, "pad", w->pad);
+        ReadFocus(r, *w);
         const json* onClick = r.Take("onClick");
         if (!onClick) ctx.Fail(&e, "ui field 'onClick': a button needs one");
         ReadOnClick(e, *w, *onClick, ctx);
@@ -279,6 +296,7 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
         r.String("button", w->button);
         if (w->button.empty()) r.Fail("button", "the virtual button's name is needed (\"Jump\", \"Yes\", ...)");
         ReadButtonFace(r, *w);
+        ReadAction(r, "pad", w->pad);
     } else {
         r.Fail("type", "expected label, panel, slider, button, stick or vbutton, got '" + type + "'");
     }
@@ -290,6 +308,8 @@ void DumpUi(const Entity& e, json& out) {
     if (!w) return;
     Rect r = w->ScreenRect();
     json j = {{"type", w->Kind()}, {"rect", {r.x, r.y, r.w, r.h}}, {"order", w->order}};
+    const UiFocus& focus = UiFocus::Of(e.GetWorld());
+    if (focus.Focused() == w) j["focus"] = focus.Shown() ? "shown" : "hidden";
     if (auto* l = dynamic_cast<Label*>(w)) {
         j["text"] = l->text;
     } else if (auto* s = dynamic_cast<Slider*>(w)) {

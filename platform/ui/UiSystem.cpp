@@ -8,6 +8,7 @@
 #include "input/Input.h"
 #include "log/Log.h"
 #include "ui/PlayerOptions.h"
+#include "ui/UiFocus.h"
 #include "ui/Widgets.h"
 
 namespace draug {
@@ -19,10 +20,9 @@ bool TakesTouches(const Widget* w) {
     return false;
 }
 
-// A panel hides what is beneath it from touches when it blocks them and shows something.
 bool Blocks(const Widget* w) {
     auto* p = dynamic_cast<const Panel*>(w);
-    return p && p->blockTouches && (p->color.a > 0 || !p->frame.empty());
+    return p && p->BlocksTouches();
 }
 
 bool IsAncestor(const Entity& a, const Entity& of) {
@@ -246,12 +246,23 @@ void UiSystem::AfterInput(World& world) {
             }
             b->Press();
         }
+        // The keyboard and the pad in menus; then the shortcuts, which in an open menu panel
+        // are that panel's only.
+        UiFocus::Of(world).Update(world);
+        Ref<Widget> menu = UiFocus::OpenMenu(world).panel;
+        const bool inMenu = menu.Get() != nullptr;
+        auto reachable = [&](const Widget* w) { return !inMenu || (menu && IsAncestor(menu->GetEntity(), w->GetEntity())); };
         std::vector<Ref<Button>> shortcuts;
-        for (Widget* w : WidgetsInDrawOrder(world))
+        for (Widget* w : WidgetsInDrawOrder(world)) {
             if (auto* b = dynamic_cast<Button*>(w); b && (b->hasKey || !b->pad.empty())) shortcuts.emplace_back(b);
+            if (auto* v = dynamic_cast<VirtualButton*>(w); v && !v->pad.empty()) {
+                if (in.GetButtonDown(v->pad) && reachable(v)) in.VirtualButtonEvent(v->button, true);
+                else if (in.GetButtonUp(v->pad)) in.VirtualButtonEvent(v->button, false);
+            }
+        }
         for (auto& ref : shortcuts) {
             Button* b = ref.Get();
-            if (!Usable(b)) continue;
+            if (!Usable(b) || !reachable(b)) continue;
             if ((b->hasKey && in.GetKeyDown(b->key)) || (!b->pad.empty() && in.GetButtonDown(b->pad))) b->Press();
         }
     }

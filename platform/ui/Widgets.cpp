@@ -15,7 +15,37 @@
 
 namespace draug {
 
-const std::vector<std::string> kPadButtonNames = {"Jump", "Fire3", "Attack", "Submit", "Escape"};
+bool ShowBindingHints() {
+#ifdef __ANDROID__
+    return false;  // touch first: a pad's player there still finds the focus mark
+#else
+    return true;
+#endif
+}
+
+namespace {
+
+// Key names as a caption shows them, short where the full name would crowd the button.
+std::string ShortKeyName(Key k) {
+    switch (k) {
+        case Key::Escape: return "Esc";
+        case Key::LeftShift: return "Shift";
+        case Key::RightShift: return "R Shift";
+        case Key::LeftCtrl: return "Ctrl";
+        case Key::RightCtrl: return "R Ctrl";
+        case Key::Backspace: return "Bksp";
+        default: return KeyName(k);
+    }
+}
+
+}  // namespace
+
+std::string BindingHint(const Input& in, const std::string& action) {
+    const Action* a = in.Actions().Find(action);
+    if (!a || a->axis) return "";
+    if (in.LastDevice() == InputDevice::Pad) return a->pads.empty() ? "" : std::string("(") + PadButtonName(a->pads.front()) + ")";
+    return a->keys.empty() ? "" : "[" + ShortKeyName(a->keys.front()) + "]";
+}
 
 namespace {
 
@@ -226,6 +256,19 @@ void Button::Press() {
     }
 }
 
+bool Button::Enabled() const {
+    if (operation.empty()) return true;
+    const Script* s = target.Get();
+    return s && !s->IsRemoved() && s->IsLive();
+}
+
+std::string ButtonFace::Caption() const {
+    if (hint.empty() || !ShowBindingHints()) return text;
+    std::string h = BindingHint(GetWorld().GetInput(), hint);
+    if (h.empty()) return text;
+    return text.empty() ? h : text + "  " + h;
+}
+
 bool Button::LooksPressed() const { return held || (flashUntil_ >= 0 && GetWorld().RealTime() < flashUntil_); }
 
 void Button::Draw(Canvas& canvas) {
@@ -248,7 +291,7 @@ void Button::Draw(Canvas& canvas) {
         if (o && o->Get(option) != 0) canvas.FillRect({box.x + 4, box.y + 4, box.w - 8, box.h - 8}, textColor);
         caption.w = box.x - r.x;
     }
-    CentredText(canvas, text, caption, fontSize, textColor, bold);
+    CentredText(canvas, Caption(), caption, fontSize, textColor, bold);
 }
 
 void VirtualButton::Draw(Canvas& canvas) {
@@ -261,7 +304,7 @@ void VirtualButton::Draw(Canvas& canvas) {
         FillDisc(canvas, c, radius, held ? pressedColor : color);
         OutlineCircle(canvas, c, radius, Color{1, 1, 1, 0.6f});
     }
-    CentredText(canvas, text, r, fontSize, textColor, bold);
+    CentredText(canvas, Caption(), r, fontSize, textColor, bold);
 }
 
 // ------------------------------------------------------------------ stick

@@ -17,6 +17,9 @@
 //   touch widgets (button, vbutton, stick, interactive slider) also: "touchMargin" — pixels
 //             around the rectangle that still take a finger (default: 7.5% of the width or
 //             height, at least 12, on each side)
+//   button and interactive slider also: "focusable" (default true: the keyboard and the pad
+//             reach it in its menu; false for on-screen controls of play), "focusFirst"
+//             (true: the one marked when its menu opens, instead of the first in reading order)
 //   "label":   "text", "fontSize" (default 32), "color", "align" (left|center|right), "bold"
 //   "panel":   "color", "sheet", "frame" (a picture stretched over the rectangle, tinted by
 //              "tint"), "blockTouches" (default true: taps on it reach nothing beneath it)
@@ -30,14 +33,18 @@
 //                 or {"option": NAME, "action": "toggle"}  (a player option, see PlayerOptions),
 //              "clickOn": "release" (default: a finger lifted inside, so sliding off cancels)
 //                 or "press" (at once when the finger goes down: attack buttons),
-//              "key": KEYNAME (see KeyFromName), "pad": PADBUTTON (one of kPadButtonNames;
-//              keys that feed that button press it too): desktop shortcuts
+//              "key": KEYNAME (see KeyFromName), "pad": ACTION (a button action of the bindings,
+//              content/input/actions.json; its keys and pad buttons press it): desktop
+//              shortcuts, which in an open menu work only for that menu's buttons;
+//              "hint": ACTION (its binding is shown after the caption on the desktop, the key
+//              or the pad button by what the player last used: "Resume [Esc]", "Resume (B)")
 //   "stick":   the on-screen stick, axes "Horizontal" and "Vertical": "color", "knobColor",
 //              "tint", "sheet", "frame" (base picture), "knobFrame", "knobSize" (fraction of the
 //              base, default 0.45)
 //   "vbutton": an on-screen virtual button: "button": NAME ("Jump", "Yes", "No", ...),
 //              "text", "fontSize", "bold", "color", "pressedColor", "textColor", "tint",
-//              "sheet", "frame", "pressedFrame"
+//              "sheet", "frame", "pressedFrame", "pad": ACTION (holds it while that action is
+//              held), "hint": ACTION (as a button's)
 // A button bound to an unknown entity, script or operation fails the load, naming the file,
 // the entity and the field "onClick". --dump writes each widget's type and screen rectangle,
 // a label's or button's text, a slider's value, min and max, a stick's axes.
@@ -56,8 +63,11 @@ namespace draug {
 class Script;
 class World;
 
-// Names a button's "pad" shortcut may use: buttons of the keyboard-and-gamepad side.
-extern const std::vector<std::string> kPadButtonNames;
+// Whether captions show the bindings of their actions: on the desktop, not on touch builds.
+bool ShowBindingHints();
+// A binding as a caption shows it: the action's first key ("Esc", "Enter") or, after pad use,
+// its first pad button; empty when the action has none.
+std::string BindingHint(const Input& in, const std::string& action);
 
 struct UiRect {
     Vec2 anchor{0.5f, 0.5f};
@@ -72,6 +82,8 @@ public:
     int order = 0;
     bool stretch = false;     // covers the parent rectangle (or the screen) whole
     float touchMargin = -1;   // pixels around the rectangle that take touches; < 0: automatic
+    bool focusable = true;    // buttons and interactive sliders: reached by keys and pad in menus
+    bool focusFirst = false;  // marked first when its menu opens
 
     // The rectangle on screen, in logical pixels, after anchoring to the parent widget's
     // rectangle (or the screen).
@@ -140,6 +152,8 @@ public:
     Color tint = Color::White();
     std::string sheet, frame;
     bool blockTouches = true;
+    // It hides what is beneath it from touches: it blocks them and shows something.
+    bool BlocksTouches() const { return blockTouches && (color.a > 0 || !frame.empty()); }
     void Draw(Canvas& canvas) override;
     const char* Kind() const override { return "panel"; }
 };
@@ -157,7 +171,11 @@ public:
     Color textColor = Color::White();
     Color tint = Color::White();
     std::string sheet, frame, pressedFrame;
+    std::string hint;  // an action whose binding follows the caption on the desktop
     bool held = false;
+
+    // The text drawn: the caption and, on the desktop, the hint's binding ("Close [Esc]").
+    std::string Caption() const;
 
 protected:
     ButtonFace(Color plain, Color pressed) : color(plain), pressedColor(pressed) {}
@@ -169,7 +187,7 @@ public:
     ClickOn clickOn = ClickOn::Release;
     bool hasKey = false;
     Key key = Key::Enter;  // keyboard shortcut, when hasKey
-    std::string pad;       // keyboard-and-gamepad button shortcut, when not empty
+    std::string pad;       // an action that presses it, when not empty
 
     // What a press does: call an operation of a script ...
     Ref<Script> target;
@@ -182,6 +200,9 @@ public:
     // Runs the button's action now. A fault in the operation is logged, never thrown; a
     // script that is disabled, or on an inactive entity, is not called.
     void Press();
+    // False while the script its operation calls is disabled, removed or on an inactive
+    // entity: the keyboard and the pad pass it by.
+    bool Enabled() const;
     bool LooksPressed() const;
     void Draw(Canvas& canvas) override;
     const char* Kind() const override { return "button"; }
@@ -195,6 +216,7 @@ class VirtualButton : public ButtonFace {
 public:
     VirtualButton() : ButtonFace({1, 1, 1, 0.22f}, {1, 1, 1, 0.5f}) {}
     std::string button;
+    std::string pad;  // an action that holds it, when not empty
     void Draw(Canvas& canvas) override;
     const char* Kind() const override { return "vbutton"; }
 };

@@ -1,5 +1,5 @@
-// The pause menu: the Escape key's own memory of what it did, the on-screen handlers that do
-// not touch it, and the panels that open on top of a running game.
+// The pause menu: Escape opens and closes it whichever way it was opened, and the panels open
+// on top of a running game.
 #include <gtest/gtest.h>
 
 #include "FlowTest.h"
@@ -62,29 +62,27 @@ TEST(Menu, EscapeTwiceOpensAndClosesWithTheCancelSoundEachTime) {
     EXPECT_EQ(m.Played("menuCancel"), 2);
 }
 
-TEST(Menu, AfterTheButtonOpenedItTheFirstEscapeKeepsItOpenAndTheSecondCloses) {
+TEST(Menu, EscapeClosesTheMenuHoweverItWasOpenedAndOpensItHoweverItWasClosed) {
     Menu m;
     m.menu->ShowMenus();
     EXPECT_TRUE(m.Paused());
     EXPECT_TRUE(m.Open());
     EXPECT_EQ(m.Played("menuCancel"), 0) << "the button plays nothing";
     PressKey(m.world, Key::Escape);
-    EXPECT_TRUE(m.Paused());
-    EXPECT_TRUE(m.Open());
-    EXPECT_TRUE(m.menu->MenuOpen());
-    PressKey(m.world, Key::Escape);
-    EXPECT_EQ(m.world.TimeScale(), 1);
+    EXPECT_EQ(m.world.TimeScale(), 1) << "the first Escape after the button closes it";
     EXPECT_FALSE(m.Open());
-    EXPECT_EQ(m.Played("menuCancel"), 2);
+    EXPECT_FALSE(m.menu->MenuOpen());
+    EXPECT_EQ(m.Played("menuCancel"), 1);
 
-    // And the other way round: Escape opened it, the resume button closed it; Escape then
-    // takes the menu for open and "closes" it again (nothing to see, still running).
+    // And the other way round: Escape opened it, the resume button closed it; the next
+    // Escape opens it again.
     PressKey(m.world, Key::Escape);
     m.menu->HideMenus();
     EXPECT_EQ(m.world.TimeScale(), 1);
     PressKey(m.world, Key::Escape);
-    EXPECT_EQ(m.world.TimeScale(), 1);
-    EXPECT_FALSE(m.Open());
+    EXPECT_TRUE(m.Paused());
+    EXPECT_TRUE(m.Open());
+    EXPECT_TRUE(m.menu->MenuOpen());
 }
 
 TEST(Menu, SettingsAndWeaponsPanelsOpenOverARunningGame) {

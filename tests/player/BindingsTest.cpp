@@ -129,7 +129,7 @@ TEST(Bindings, ADamagedOrStrangeOptionsFileFallsBackToTheDefaultsWithAWarning) {
         options.AttachInput(&p.w.GetInput(), ActionMap::Defaults());
         EXPECT_TRUE(p.log.Contains(c.warning));
         EXPECT_TRUE(Jumps(p, Key::Space)) << "the default key still jumps";
-        EXPECT_TRUE(p.w.GetInput().Actions().ButtonsOfPad(PadButton::A) == std::vector<std::string>{"Jump"});
+        EXPECT_EQ(p.w.GetInput().Actions().ButtonsOfPad(PadButton::A), ActionMap::Defaults().ButtonsOfPad(PadButton::A));
         EXPECT_EQ(options.MusicVolume(), c.musicVolume);
     }
 }

@@ -58,7 +58,8 @@ def input_script():
         "at 0.50 key Left down", "at 0.50 vaxis Horizontal -1",
         "at 2.40 key Left up", "at 2.40 vaxis Horizontal 0",
         "at 3.00 tap world -14 -2.1",  # open the shop
-        "at 3.10 key Escape down", "at 3.15 key Escape up", "at 3.30 ui SettingsButton",
+        # The pause button, not Escape: over the open shop window Escape would close the shop.
+        "at 3.10 ui PauseButton", "at 3.30 ui SettingsButton",
     ]
     t, i = PURCHASES_FROM, 0
     while t < PURCHASES_UNTIL:

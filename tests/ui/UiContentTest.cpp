@@ -60,7 +60,7 @@ TEST(UiContent, BadKeysFailTheLoadNamingTheField) {
         {R"({"type": "vbutton"})", "ui field 'button'"},
         {R"({"type": "button", "text": "A"})", "ui field 'onClick': a button needs one"},
         {R"({"type": "button", "key": "Hyper", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'key': no key named 'Hyper'"},
-        {R"({"type": "button", "pad": "Start", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'pad': no pad button named 'Start'"},
+        {R"({"type": "button", "pad": "Start", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'pad': no button action named 'Start'"},
         {R"({"type": "button", "clickOn": "hover", "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}})", "ui field 'clickOn'"},
     };
     for (const Case& c : cases) {

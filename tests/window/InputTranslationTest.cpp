@@ -197,7 +197,9 @@ TEST_F(SdlWindowFixture, EveryMappedInputFeedsItsName) {
     } pads[] = {{SDL_CONTROLLER_BUTTON_A, "Jump"},
                 {SDL_CONTROLLER_BUTTON_B, "Fire3"},
                 {SDL_CONTROLLER_BUTTON_X, "Attack"},
-                {SDL_CONTROLLER_BUTTON_Y, "Submit"}};
+                {SDL_CONTROLLER_BUTTON_A, "Submit"},
+                {SDL_CONTROLLER_BUTTON_B, "Cancel"},
+                {SDL_CONTROLLER_BUTTON_Y, "Interact"}};
     for (const PadCase& c : pads) {
         SCOPED_TRACE(c.name);
         in.BeginFrame();
