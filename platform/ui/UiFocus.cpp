@@ -134,19 +134,21 @@ void UiFocus::Update(World& world) {
         focused_ = first;
         if (menuChanged) {
             dir_ = now;  // a key still held from play does not move the new menu's focus
-            nextRepeat_ = t + kRepeatDelay;
+            stale_ = now != None;
         }
     }
     if (menu.items.empty()) {
         dir_ = now;
+        stale_ = now != None;
         return;
     }
 
     if (now != dir_) {
         dir_ = now;
+        stale_ = false;
         nextRepeat_ = t + kRepeatDelay;
         if (now != None && wasShown) Move(world, menu, now);
-    } else if (now != None && t >= nextRepeat_) {
+    } else if (now != None && !stale_ && t >= nextRepeat_) {
         nextRepeat_ = t + kRepeatEvery;
         Move(world, menu, now);
     }

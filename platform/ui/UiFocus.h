@@ -72,6 +72,7 @@ private:
     bool shown_ = false;
     bool held_ = false;
     Dir dir_ = None;
+    bool stale_ = false;  // dir_ was held before the menu opened: it neither moves nor repeats
     double nextRepeat_ = 0;
 };
 

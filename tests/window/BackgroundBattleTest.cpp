@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -164,6 +165,82 @@ TEST_F(BackgroundBattle, TheGameOverScreenStaysAsItIs) {
     ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
     EXPECT_FALSE(menu->menuPanel->ActiveInHierarchy());
     EXPECT_TRUE(level->gameOverScreen->ActiveInHierarchy());
+}
+
+// The desktop's ways of leaving the game: each opens the pause menu, and coming back (the
+// focus regained, the window restored, the pad plugged in again) resumes nothing.
+TEST_F(BackgroundBattle, FocusLossMinimisingAndAPadPulledOutOpenThePauseMenu) {
+    Frames(10);
+    auto* menu = world_.FindScript<game::MenuScript>();
+    ASSERT_TRUE(menu);
+    const Uint32 window = SDL_GetWindowID(backend_.Window());
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = window;
+        e.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    auto padEvent = [](Uint32 type, SDL_JoystickID id) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_CONTROLLERDEVICEREMOVED || type == SDL_CONTROLLERDEVICEADDED) {
+            e.cdevice.which = id;
+        } else {
+            e.cbutton.which = id;
+            e.cbutton.button = SDL_CONTROLLER_BUTTON_X;
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> leave, back;
+    } cases[] = {
+        {"focus lost", [&] { windowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }, [&] { windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }},
+        {"minimised", [&] { windowEvent(SDL_WINDOWEVENT_MINIMIZED); }, [&] { windowEvent(SDL_WINDOWEVENT_RESTORED); }},
+        {"pad pulled out",
+         [&] {
+             padEvent(SDL_CONTROLLERBUTTONDOWN, 42);  // the pad in use: an attack
+             padEvent(SDL_CONTROLLERBUTTONUP, 42);
+             padEvent(SDL_CONTROLLERDEVICEREMOVED, 42);
+         },
+         [&] { padEvent(SDL_CONTROLLERDEVICEADDED, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu->Resume();
+        Frames(5);
+        ASSERT_FALSE(menu->menuPanel->ActiveInHierarchy());
+        ASSERT_EQ(world_.TimeScale(), 1);
+        c.leave();
+        ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+        EXPECT_TRUE(menu->menuPanel->ActiveInHierarchy());
+        EXPECT_EQ(world_.TimeScale(), 0);
+        c.back();
+        Frames(30);
+        EXPECT_FALSE(backend_.Suspended());
+        EXPECT_TRUE(menu->menuPanel->ActiveInHierarchy()) << "coming back resumes nothing";
+        EXPECT_EQ(world_.TimeScale(), 0);
+    }
+    // Over an open panel (the settings) nothing else opens.
+    menu->ShowSettingsPanel();
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+    EXPECT_FALSE(menu->menuPanel->ActiveInHierarchy());
+    EXPECT_TRUE(menu->settingsPanel->ActiveInHierarchy());
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(2);
+
+    // The start menu has no pause menu: nothing happens, and nothing goes wrong.
+    LogCapture log;
+    ASSERT_TRUE(world_.LoadSceneNow("StartMenu"));
+    Frames(2);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(backend_.PumpEvents(world_, nullptr));
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(2);
+    EXPECT_EQ(world_.ActiveSceneName(), "StartMenu");
+    for (const LogLine& l : log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 
 }  // namespace
