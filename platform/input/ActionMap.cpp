@@ -30,7 +30,7 @@ ActionMap MakeDefaults() {
         {"name": "Fire3", "label": "Roll", "keys": ["LeftShift"], "pad": ["B"]},
         {"name": "Escape", "label": "Pause", "keys": ["Escape"], "pad": ["Start"]},
         {"name": "Submit", "label": "Confirm", "keys": ["Enter"], "pad": ["A"]},
-        {"name": "Cancel", "label": "Back", "keys": ["Escape", "Backspace"], "pad": ["B"]},
+        {"name": "Cancel", "label": "Menu back", "keys": ["Escape", "Backspace"], "pad": ["B"]},
         {"name": "Interact", "label": "Use", "keys": ["E"], "pad": ["Y"]}]})";
     ActionMap m;
     std::string error;

@@ -153,13 +153,18 @@ void UiFocus::Update(World& world) {
         Move(world, menu, now);
     }
 
-    if (in.GetButtonDown("Submit")) {
+    // One press that feeds both (a pad button the player bound to Pause as well as Confirm)
+    // confirms.
+    const bool submit = in.GetButtonDown("Submit");
+    const bool back = menu.panel && (in.GetButtonDown("Cancel") || in.GetButtonDown("Escape"));
+    if (submit) {
         in.ConsumeButtonDown("Submit");
         if (auto* b = dynamic_cast<Button*>(focused_.Get())) b->Press();
     }
-    if (menu.panel && (in.GetButtonDown("Cancel") || in.GetButtonDown("Escape"))) {
+    if (back) {
         in.ConsumeButtonDown("Cancel");
         in.ConsumeButtonDown("Escape");
+        if (submit) return;
         for (Widget* w : menu.items)
             if (IsBackButton(w)) {
                 static_cast<Button*>(w)->Press();

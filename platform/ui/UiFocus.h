@@ -21,7 +21,8 @@
 //  - The back button of a menu is its button whose "pad" is "Cancel". In an open panel the
 //    presses of "Cancel" and "Escape" are the menu's (taken out of the frame, so the pause
 //    menu's script does not also see them), whether or not it has a back button; with no
-//    panel open, Escape goes on to the game (the pause menu opens).
+//    panel open, Escape goes on to the game (the pause menu opens). A press that is both
+//    Submit and back (one pad button bound to both) is Submit.
 //  - The focus is marked only while the player's last input was a key or the pad
 //    (Input::LastDevice): moving the mouse or touching the screen hides the mark, and the
 //    first direction pressed while it is hidden only shows it.

@@ -158,7 +158,8 @@ TEST(ControlsScreen, ATakenKeyIsSwappedSoConfirmAndPauseKeepOneAndResetBringsThe
     c.Pad(PadButton::Start);
     EXPECT_EQ(c.Text("ControlsPausePad"), "A");
     FrameWith(c.W(), [](Input& in) { in.PadEvent(PadButton::A, true); });
-    EXPECT_TRUE(c.In().GetButtonDown("Escape")) << "Pause works on its new button";
+    // Held, not "pressed": in the open screen the press is the menu's own (back).
+    EXPECT_TRUE(c.In().GetButton("Escape")) << "Pause works on its new button";
     FrameWith(c.W(), [](Input& in) { in.PadEvent(PadButton::A, false); });
     // The window's own keys are refused; the row keeps waiting.
     c.Press("ControlsRollKey");

@@ -96,8 +96,8 @@ TEST(ActionMap, BindingAKeyThatIsTakenSwaps) {
     } cases[] = {
         {"Attack", Key::Space, {"Jump"}, {{"Attack", "Space"}, {"Jump", "W / Up"}}},
         // Escape's only key is taken: it gets Jump's keys that nothing else uses (W and Up
-        // are also the axis's).
-        {"Jump", Key::Escape, {"Escape"}, {{"Jump", "Escape"}, {"Escape", "Space"}, {"Vertical+", "Up / W"}}},
+        // are also the axis's). Menu back shares it by default and keeps Backspace.
+        {"Jump", Key::Escape, {"Escape", "Cancel"}, {{"Jump", "Escape"}, {"Escape", "Space"}, {"Vertical+", "Up / W"}, {"Cancel", "Backspace"}}},
         {"Submit", Key::J, {"Attack"}, {{"Submit", "J"}, {"Attack", "Enter"}}},
         {"Horizontal+", Key::Left, {"Horizontal-"}, {{"Horizontal+", "Left"}, {"Horizontal-", "A"}}},
         {"Vertical+", Key::W, {"Jump"}, {{"Vertical+", "W"}, {"Jump", "Space / Up"}}},
