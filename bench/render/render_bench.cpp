@@ -10,6 +10,11 @@
 // two are interleaved.
 // Run under a display (e.g. xvfb-run -a render_bench) for SDL's default renderer; without
 // one it falls back to the dummy video driver and the software renderer and says so.
+//
+// `render_bench --profile engine|bare|gather FRAMES` draws that many frames of one side, after
+// a few to warm up, inside ProfiledFrames, without the benchmark library: for
+//   valgrind --tool=callgrind --separate-threads=yes --toggle-collect='*ProfiledFrames*'
+// whose counts are steady frames, not the first one's shader compiling.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -166,22 +171,26 @@ void Finish() {
     SDL_RenderPresent(g->renderer);
 }
 
+void EngineFrame() {
+    g->render->Draw(g->world);
+    Finish();
+}
+
+void BareFrame() {
+    SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(g->renderer);
+    for (size_t i = 0; i < g->dst.size(); ++i) SDL_RenderCopyF(g->renderer, g->bareTexture, &g->src[i], &g->dst[i]);
+    Finish();
+}
+
 void Engine(benchmark::State& state) {
-    for (auto _ : state) {
-        g->render->Draw(g->world);
-        Finish();
-    }
+    for (auto _ : state) EngineFrame();
     state.counters["sprites"] = static_cast<double>(g->render->SpritesDrawn());
 }
 BENCHMARK(Engine)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void Bare(benchmark::State& state) {
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(g->renderer, 0, 0, 0, 255);
-        SDL_RenderClear(g->renderer);
-        for (size_t i = 0; i < g->dst.size(); ++i) SDL_RenderCopyF(g->renderer, g->bareTexture, &g->src[i], &g->dst[i]);
-        Finish();
-    }
+    for (auto _ : state) BareFrame();
     state.counters["sprites"] = static_cast<double>(g->dst.size());
 }
 BENCHMARK(Bare)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -212,6 +221,38 @@ public:
     }
 };
 
+RenderSystem* gGatherOnly = nullptr;  // --profile gather: a drawing system over a canvas that draws nothing
+
+void GatherFrame() { gGatherOnly->Draw(g->world); }
+
+__attribute__((noinline)) void ProfiledFrames(void (*frame)(), int frames) {
+    for (int i = 0; i < frames; ++i) frame();
+}
+
+// --profile engine|bare|gather FRAMES: see the top of the file.
+int Profile(const std::string& side, int frames) {
+    RectRecorder none;
+    RenderSystem gatherOnly(none, nullptr);
+    gGatherOnly = &gatherOnly;
+    void (*frame)() = side == "engine" ? EngineFrame : side == "bare" ? BareFrame : side == "gather" ? GatherFrame : nullptr;
+    if (!frame || frames <= 0) {
+        std::fprintf(stderr, "render_bench: --profile engine|bare|gather FRAMES\n");
+        return 2;
+    }
+    for (int i = 0; i < 5; ++i) frame();
+    ProfiledFrames(frame, frames);
+    std::printf("render_bench: drew %d %s frames\n", frames, side.c_str());
+    return 0;
+}
+
+void TearDown() {
+    g->canvas.reset();
+    std::filesystem::remove_all(g->assets);
+    SDL_DestroyRenderer(g->renderer);
+    SDL_DestroyWindow(g->window);
+    SDL_Quit();
+}
+
 }  // namespace
 
 // Without options of its own: five repetitions of each, interleaved at random, medians.
@@ -224,6 +265,12 @@ std::vector<char*> WithDefaults(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--profile") {
+        if (!Setup()) return 1;
+        int rc = Profile(argv[2], std::atoi(argv[3]));
+        TearDown();
+        return rc;
+    }
     std::vector<char*> args = WithDefaults(argc, argv);
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
@@ -244,10 +291,6 @@ int main(int argc, char** argv) {
                     bare->second.real, wall);
     }
     std::printf("render_bench: %s\n", g->description.c_str());
-    g->canvas.reset();
-    std::filesystem::remove_all(g->assets);
-    SDL_DestroyRenderer(g->renderer);
-    SDL_DestroyWindow(g->window);
-    SDL_Quit();
+    TearDown();
     return 0;
 }

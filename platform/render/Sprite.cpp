@@ -26,6 +26,7 @@ struct SheetStore {
     // Sheets dropped by Clear stay allocated (with their name emptied) so that a Sprite holding
     // a cached pointer sees the change instead of reading freed memory.
     std::vector<std::unique_ptr<SpriteSheet>> retired;
+    uint64_t generation = 0;  // counts the Clears, so a cached pointer knows it is stale
 };
 
 SheetStore& Store() {
@@ -230,6 +231,7 @@ void SpriteLibrary::Clear() {
     }
     st.sheets.clear();
     st.failures.clear();
+    ++st.generation;
 }
 
 // ------------------------------------------------------------------ sorting layers
@@ -252,15 +254,30 @@ const char* SortingLayerName(SortingLayer l) {
 
 SpriteSheet* Sprite::Sheet() const {
     if (sheet.empty()) return nullptr;
-    if (cached_ && cachedName_ == sheet && cached_->name == sheet) return cached_;
+    uint64_t generation = Store().generation;
+    if (cached_ && cachedGeneration_ == generation && cachedName_ == sheet) return cached_;
     cached_ = SpriteLibrary::Get(sheet);
     cachedName_ = sheet;
+    cachedGeneration_ = generation;
     return cached_;
 }
 
 const SpriteFrame* Sprite::CurrentFrame() const {
+    SpriteSheet* s = nullptr;
+    return CurrentFrame(s);
+}
+
+const SpriteFrame* Sprite::CurrentFrame(SpriteSheet*& sheetOut) const {
     SpriteSheet* s = Sheet();
-    return s ? s->Frame(frame) : nullptr;
+    sheetOut = nullptr;
+    if (!s) return nullptr;
+    if (!(cachedFrame_ && cachedFrameSheet_ == s && cachedFrameName_ == frame)) {
+        cachedFrame_ = s->Frame(frame);
+        cachedFrameSheet_ = s;
+        cachedFrameName_ = frame;
+    }
+    if (cachedFrame_) sheetOut = s;
+    return cachedFrame_;
 }
 
 }  // namespace draug

@@ -12,6 +12,7 @@
 //                     "offset": [0, 0]}
 // offset moves the frame's pivot away from the entity's position, in the entity's own units
 // (it scales, mirrors and turns with the entity): art drawn beside the point the game moves.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,12 +81,20 @@ public:
 
     void SetColor(Color c) { tint = c; }
     Color GetColor() const { return tint; }
-    SpriteSheet* Sheet() const;  // cached lookup
-    const SpriteFrame* CurrentFrame() const;
+    SpriteSheet* Sheet() const;               // cached lookup
+    const SpriteFrame* CurrentFrame() const;  // cached too: drawing asks every frame
+    // The same, and the sheet it is in (null with it when the frame is not found).
+    const SpriteFrame* CurrentFrame(SpriteSheet*& sheetOut) const;
 
 private:
     mutable SpriteSheet* cached_ = nullptr;
     mutable std::string cachedName_;
+    mutable uint64_t cachedGeneration_ = 0;
+    // The frame found for cachedFrameName_ in cachedFrameSheet_ (a sheet never loses frames
+    // while it is in the library; a reload is a new sheet).
+    mutable const SpriteFrame* cachedFrame_ = nullptr;
+    mutable const SpriteSheet* cachedFrameSheet_ = nullptr;
+    mutable std::string cachedFrameName_;
 };
 
 }  // namespace draug

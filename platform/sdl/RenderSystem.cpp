@@ -27,8 +27,22 @@ bool SpriteIsDrawn(const Sprite& s) {
     return s.visible && e.ActiveInHierarchy() && !e.IsDestroyPending();
 }
 
-SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const Camera& camera,
-                            Vec2 shift) {
+namespace {
+
+// The camera's mapping from world to screen, read once a frame rather than once a sprite.
+struct ScreenMapping {
+    Vec2 half;    // the screen's centre, pixels
+    Vec2 centre;  // the camera's position, world units
+    float ppu;
+    explicit ScreenMapping(const Camera& camera) : half(camera.GetWorld().ScreenSize() * 0.5f), ppu(camera.PixelsPerUnit()) {
+        Vec3 c = camera.GetEntity().Position();
+        centre = {c.x, c.y};
+    }
+    Vec2 ToScreen(Vec2 world) const { return {half.x + (world.x - centre.x) * ppu, half.y - (world.y - centre.y) * ppu}; }
+};
+
+SpritePlacement Place(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const ScreenMapping& view,
+                      Vec2 shift) {
     const Entity& e = sprite.GetEntity();
     // The entity's world transform, read off as where it takes the origin and the unit axes.
     Vec2 o, ax, ay;
@@ -50,16 +64,27 @@ SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, cons
         det = -det;
     }
     bool mirrored = det < 0;
+    float perPixel = view.ppu / (sheet.pixelsPerUnit > 0 ? sheet.pixelsPerUnit : 1.0f);
+    Vec2 at = view.ToScreen({o.x + shift.x, o.y + shift.y});
+    // Axes along the screen's and the picture upright, mirrored or not: no turn to work out.
+    if (ax.y == 0 && ay.x == 0 && (mirrored ? ax.x < 0 : ax.x > 0)) {
+        float w = frame.w * perPixel * std::fabs(ax.x), h = frame.h * perPixel * std::fabs(ay.y);
+        return {at, {mirrored ? -w : w, h}, 0};
+    }
     // A mirrored transform is a turn times a horizontal mirror: the turn is that of -x.
     float worldDegrees = mirrored ? std::atan2(-ax.y, -ax.x) / kDegToRad : std::atan2(ax.y, ax.x) / kDegToRad;
-    float ppu = camera.PixelsPerUnit();
-    float perPixel = ppu / (sheet.pixelsPerUnit > 0 ? sheet.pixelsPerUnit : 1.0f);
     float w = frame.w * perPixel * ax.Length();
     float h = frame.h * perPixel * ay.Length();
-    Vec2 at = camera.WorldToScreen({o.x + shift.x, o.y + shift.y, 0});
     float degrees = -worldDegrees;  // the world turns counter-clockwise, y up; the screen clockwise
     if (std::fabs(degrees) < 1e-4f) degrees = 0;
     return {at, {mirrored ? -w : w, h}, degrees};
+}
+
+}  // namespace
+
+SpritePlacement PlaceSprite(const Sprite& sprite, const SpriteSheet& sheet, const SpriteFrame& frame, const Camera& camera,
+                            Vec2 shift) {
+    return Place(sprite, sheet, frame, ScreenMapping(camera), shift);
 }
 
 RenderSystem::RenderSystem(Canvas& canvas, std::function<void(Color)> clear) : canvas_(canvas), clear_(std::move(clear)) {}
@@ -92,22 +117,33 @@ void RenderSystem::Draw(World& world) {
 void RenderSystem::DrawSprites(World& world, const Camera& camera) {
     items_.clear();
     Vec2 screen = canvas_.Size();
+    ScreenMapping view(camera);
     // Everything, the camera included, is drawn where it is between the last two steps.
     Vec2 cameraShift = world.DrawOffset(camera.GetEntity());
     world.ForEachComponent<Sprite>([&](Sprite* s) {
         if (!SpriteIsDrawn(*s) || s->tint.a <= 0) return;
-        SpriteSheet* sheet = s->Sheet();
-        if (!sheet) return;
-        const SpriteFrame* frame = s->CurrentFrame();
+        SpriteSheet* sheet = nullptr;
+        const SpriteFrame* frame = s->CurrentFrame(sheet);
         if (!frame || frame->w <= 0 || frame->h <= 0) return;
-        SpritePlacement p = PlaceSprite(*s, *sheet, *frame, camera, world.DrawOffset(s->GetEntity()) - cameraShift);
+        SpritePlacement p = Place(*s, *sheet, *frame, view, world.DrawOffset(s->GetEntity()) - cameraShift);
         // Off the screen by more than its diagonal (whatever the pivot and turn): skip it.
         float reach = std::fabs(p.size.x) + std::fabs(p.size.y);
         if (p.at.x + reach < 0 || p.at.y + reach < 0 || p.at.x - reach > screen.x || p.at.y - reach > screen.y) return;
         items_.push_back({SpriteDrawKey::Of(*s), sheet, frame, p, s->tint});
     });
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
-    for (const Item& i : items_) canvas_.DrawFrame(*i.sheet, *i.frame, i.place.at, i.place.size, i.place.degrees, i.tint);
+    // The items come in the same order frame after frame and their keys seldom change, so
+    // last frame's order usually still sorts them: checking it costs one pass, sorting anew
+    // many. Keys are unique (the serial), so any order that sorts them is the order.
+    auto before = [this](uint32_t a, uint32_t b) { return items_[a].key < items_[b].key; };
+    if (order_.size() != items_.size() || !std::is_sorted(order_.begin(), order_.end(), before)) {
+        order_.resize(items_.size());
+        for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(), before);
+    }
+    for (uint32_t k : order_) {
+        const Item& i = items_[k];
+        canvas_.DrawFrame(*i.sheet, *i.frame, i.place.at, i.place.size, i.place.degrees, i.tint);
+    }
     drawn_ = items_.size();
 }
 

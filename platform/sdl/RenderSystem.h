@@ -84,7 +84,8 @@ private:
 
     Canvas& canvas_;
     std::function<void(Color)> clear_;
-    std::vector<Item> items_;  // reused every frame
+    std::vector<Item> items_;      // reused every frame
+    std::vector<uint32_t> order_;  // items_ in drawing order, kept from the last frame
     bool enabled_ = true;
     bool debug_ = false;
     size_t drawn_ = 0;

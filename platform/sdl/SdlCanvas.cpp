@@ -65,14 +65,7 @@ void SdlCanvas::Clear(Color c) {
 
 // ------------------------------------------------------------------ sprite sheets
 
-SdlCanvas::SheetTexture* SdlCanvas::Entry(SpriteSheet& sheet) {
-    // The id stored in the sheet is only trusted if it is ours and names this very sheet: the
-    // sprite library outlives canvases (and never frees a sheet it handed out), and tests
-    // make several canvases.
-    if (sheet.texture >= 0 && sheet.texture < static_cast<int>(sheets_.size())) {
-        SheetTexture& t = sheets_[sheet.texture];
-        if (t.sheet == &sheet) return &t;
-    }
+SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
     for (size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].sheet == &sheet) {
             sheet.texture = static_cast<int>(i);
@@ -96,8 +89,7 @@ SdlCanvas::SheetTexture* SdlCanvas::Entry(SpriteSheet& sheet) {
 
 SDL_Texture* SdlCanvas::TextureOf(SpriteSheet& sheet) { return Entry(sheet)->texture; }
 
-void SdlCanvas::Tint(SheetTexture& t, Color c) {
-    if (c == Color::White() && (t.r & t.g & t.b & t.a) == 255) return;  // the common case
+void SdlCanvas::SetTint(SheetTexture& t, Color c) {
     Uint8 r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
     if (r != t.r || g != t.g || b != t.b) {
         SDL_SetTextureColorMod(t.texture, r, g, b);

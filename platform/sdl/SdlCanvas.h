@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "render/Canvas.h"
+#include "render/Sprite.h"
 
 namespace draug {
 
@@ -61,8 +62,23 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // pixels of the real screen
     };
-    void Tint(SheetTexture& t, Color c);
-    SheetTexture* Entry(SpriteSheet& sheet);
+    // The tint as the texture's colour and alpha mod, set only where it changes.
+    void Tint(SheetTexture& t, Color c) {
+        if (c == Color::White() && (t.r & t.g & t.b & t.a) == 255) return;  // the common case
+        SetTint(t, c);
+    }
+    void SetTint(SheetTexture& t, Color c);
+    // The sheet's texture entry, loaded on first use. The id stored in the sheet is only
+    // trusted if it is ours and names this very sheet: the sprite library outlives canvases
+    // (and never frees a sheet it handed out), and tests make several canvases.
+    SheetTexture* Entry(SpriteSheet& sheet) {
+        if (sheet.texture >= 0 && sheet.texture < static_cast<int>(sheets_.size())) {
+            SheetTexture& t = sheets_[sheet.texture];
+            if (t.sheet == &sheet) return &t;
+        }
+        return FindOrLoad(sheet);
+    }
+    SheetTexture* FindOrLoad(SpriteSheet& sheet);
     TTF_Font* Font(int pixelSize, bool bold);
     float PixelScale() const;  // real screen pixels per logical pixel
     const TextEntry* RenderedText(const std::string& utf8, int pixelSize, bool bold);

@@ -142,6 +142,26 @@ TEST_F(RenderFixture, SpritesDrawBackToFront) {
     EXPECT_EQ(SpriteOrder(), (std::vector<std::string>{"sky", "actorFurtherBack", "actor", "actorTwin", "actorNearer",
                                                         "actorInFront", "spark"}));
     EXPECT_EQ(render->SpritesDrawn(), 7u);
+
+    // The next frame, as many sprites but new keys and a new frame: drawn by what they are
+    // now, not by what the last frame found.
+    Sprite* sky = nullptr;
+    Sprite* spark = nullptr;
+    world.ForEachComponent<Sprite>([&](Sprite* s) {
+        if (s->GetEntity().Name() == "sky") sky = s;
+        if (s->GetEntity().Name() == "spark") spark = s;
+    });
+    ASSERT_TRUE(sky && spark);
+    sky->sortingLayer = SortingLayer::Effects;
+    spark->sortingLayer = SortingLayer::Background;
+    sky->frame = "block";
+    canvas.calls.clear();
+    render->Draw(world);
+    EXPECT_EQ(SpriteOrder(), (std::vector<std::string>{"spark", "actorFurtherBack", "actor", "actorTwin", "actorNearer",
+                                                        "actorInFront", "sky"}));
+    ASSERT_FALSE(canvas.calls.empty());
+    EXPECT_EQ(canvas.calls.back().frame, SpriteLibrary::Get("probe")->Frame("block"));
+    EXPECT_EQ(canvas.calls.back().size, (Vec2{72, 72}));  // 32 pixels at 32 a unit, 72 pixels a unit
 }
 
 TEST_F(RenderFixture, SpritePlacementFollowsTheTransform) {
