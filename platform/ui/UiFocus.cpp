@@ -112,7 +112,6 @@ void UiFocus::Update(World& world) {
     Input& in = world.GetInput();
     const bool wasShown = shown_;
     shown_ = in.LastDevice() != InputDevice::Pointer;
-    if (held_) return;
     Menu menu = OpenMenu(world);
 
     const float h = in.GetAxisRaw("Horizontal"), v = in.GetAxisRaw("Vertical");

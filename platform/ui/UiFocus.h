@@ -52,8 +52,6 @@ public:
 
     Widget* Focused() const { return focused_.Get(); }
     bool Shown() const { return shown_ && focused_; }
-    // While held (a screen waiting for the key to bind) the keys and the pad do nothing here.
-    void Hold(bool on) { held_ = on; }
 
     // One fresh input frame: moves the focus, presses, goes back. Run by the UI system after
     // the pointer's presses and before the buttons' shortcuts.
@@ -71,7 +69,6 @@ private:
     Ref<Widget> panel_;
     bool hadPanel_ = false;
     bool shown_ = false;
-    bool held_ = false;
     Dir dir_ = None;
     bool stale_ = false;  // dir_ was held before the menu opened: it neither moves nor repeats
     double nextRepeat_ = 0;
