@@ -140,5 +140,52 @@ TEST(HubPieces, TapsOpenOnlyFromInsideTheZone) {
     }
 }
 
+// The keyboard's and the pad's way in: "Interact" opens a piece only while its mark shows and
+// no menu is open, and a hint names its key meanwhile; Escape closes the panel again.
+TEST(HubPieces, InteractOpensFromInsideTheZoneAndItsKeyIsShown) {
+    struct Case {
+        const char* placement;
+        Vec3 inZone;
+        const char* panel;
+        const char* hint;
+        const char* text;
+    } cases[] = {
+        {kShop, kInShopZone, "Shopkeeper/ShopWindow", "Shopkeeper/ShopKeyHint", "Trade"},
+        {kBoard, {-5.5f, -3.2f, 0}, "ScoreBoard/ScorePanel", "ScoreBoard/BoardKeyHint", "Read the board"},
+    };
+    auto press = [](HubWorld& h, auto feed) {
+        h.In().BeginFrame();
+        feed(h.In(), true);
+        h.w.Frame(1.0f / 60.0f);
+        h.In().BeginFrame();
+        feed(h.In(), false);
+        h.w.Frame(1.0f / 60.0f);
+    };
+    auto keyE = [](Input& in, bool down) { in.KeyEvent(Key::E, down); };
+    auto padY = [](Input& in, bool down) { in.PadEvent(PadButton::Y, down); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        HubWorld h(c.placement, {});
+        ASSERT_TRUE(h.loaded);
+        press(h, keyE);
+        EXPECT_FALSE(h.Shown(c.panel)) << "from outside the zone";
+        EXPECT_FALSE(h.Shown(c.hint));
+
+        h.PlayerTo(c.inZone);
+        EXPECT_TRUE(h.Shown(c.hint));
+        EXPECT_EQ(h.Text(c.hint), std::string("[E] ") + c.text);
+        press(h, padY);
+        EXPECT_TRUE(h.Shown(c.panel));
+        EXPECT_FALSE(h.Shown(c.hint)) << "hidden while its panel is open";
+
+        press(h, [](Input& in, bool down) { in.KeyEvent(Key::Escape, down); });
+        EXPECT_FALSE(h.Shown(c.panel)) << "Escape is the panel's back";
+        h.Frame();
+        EXPECT_TRUE(h.Shown(c.hint));
+        press(h, padY);
+        EXPECT_EQ(h.Text(c.hint), std::string("(Y) ") + c.text) << "the pad's button once the pad is used";
+    }
+}
+
 }  // namespace
 }  // namespace draug::test
