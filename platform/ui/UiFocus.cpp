@@ -156,13 +156,15 @@ void UiFocus::Update(World& world) {
     // confirms.
     const bool submit = in.GetButtonDown("Submit");
     const bool back = menu.panel && (in.GetButtonDown("Cancel") || in.GetButtonDown("Escape"));
+    // The menu's press is not also play's: pad A does not jump as it confirms, nor B roll as
+    // it goes back.
+    if (submit || back)
+        for (const Action& a : in.Actions().Actions())
+            if (!a.axis) in.ConsumeButtonDown(a.name);
     if (submit) {
-        in.ConsumeButtonDown("Submit");
         if (auto* b = dynamic_cast<Button*>(focused_.Get())) b->Press();
     }
     if (back) {
-        in.ConsumeButtonDown("Cancel");
-        in.ConsumeButtonDown("Escape");
         if (submit) return;
         for (Widget* w : menu.items)
             if (IsBackButton(w)) {

@@ -22,7 +22,8 @@
 //    presses of "Cancel" and "Escape" are the menu's (taken out of the frame, so the pause
 //    menu's script does not also see them), whether or not it has a back button; with no
 //    panel open, Escape goes on to the game (the pause menu opens). A press that is both
-//    Submit and back (one pad button bound to both) is Submit.
+//    Submit and back (one pad button bound to both) is Submit. A press the menu takes is
+//    taken from every button it fed (pad A confirms without a jump, B goes back without a roll).
 //  - The focus is marked only while the player's last input was a key or the pad
 //    (Input::LastDevice): moving the mouse or touching the screen hides the mark, and the
 //    first direction pressed while it is hidden only shows it.

@@ -132,6 +132,10 @@ TEST(UiFocus, SubmitPressesTheFocusedAndBackIsTheOpenPanelsOnly) {
     Clicks::Take();
     Tap(u, Key::Enter);
     EXPECT_EQ(Clicks::Take(), std::vector<std::string>{"menu:Hit"}) << "A, pressed once";
+    u.Frame([](Input& in) { in.PadEvent(PadButton::A, true); });
+    EXPECT_EQ(Clicks::Take(), std::vector<std::string>{"menu:Hit"}) << "pad A confirms";
+    EXPECT_FALSE(u.In().GetButtonDown("Jump")) << "and does not also jump";
+    u.Frame([](Input& in) { in.PadEvent(PadButton::A, false); });
 
     struct Case {
         const char* how;
@@ -147,6 +151,7 @@ TEST(UiFocus, SubmitPressesTheFocusedAndBackIsTheOpenPanelsOnly) {
         u.Frame([&](Input& in) { c.press(in, true); });
         EXPECT_EQ(Clicks::Take(), std::vector<std::string>{"menu:Hit"}) << "the back button";
         EXPECT_FALSE(u.In().GetButtonDown("Escape")) << "the menu's script must not see it as well";
+        EXPECT_FALSE(u.In().GetButtonDown("Fire3")) << "B goes back without a roll";
         u.Frame([&](Input& in) { c.press(in, false); });
     }
 
