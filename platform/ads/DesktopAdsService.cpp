@@ -48,10 +48,12 @@ bool DesktopAdsService::SkipPressed(World& world) {
     auto& presses = in.PendingUiPresses();
     if (std::find(presses.begin(), presses.end(), kSkipName) != presses.end()) pressed = true;
     presses.clear();
-    if (in.GetButtonDown("Escape")) {  // the pause key, whichever the player bound
-        pressed = true;
-        in.ConsumeButtonDown("Escape");  // it skips the video; it does not also open the pause menu
-    }
+    // The pause key or the menus' back, whichever the player bound, skips the video.
+    if (in.GetButtonDown("Escape") || in.GetButtonDown("Cancel")) pressed = true;
+    // The video owns the keyboard and the pad too: no press reaches a menu behind it (Confirm
+    // would press the game-over screen's marked button) or opens the pause menu.
+    for (const Action& a : in.Actions().Actions())
+        if (!a.axis) in.ConsumeButtonDown(a.name);
     return pressed;
 }
 

@@ -160,8 +160,8 @@ TEST(DesktopAds, ReadyAfterAShortDelayAndAVideoOfFiveRealSecondsEvenWhilePaused)
 }
 
 TEST(DesktopAds, SkipButtonOrEscapeSkipsAndTheVideoTakesEveryTouch) {
-    enum How { Tap, Finger, Escape, UiPress };
-    for (How how : {Tap, Finger, Escape, UiPress}) {
+    enum How { Tap, Finger, Escape, PadB, UiPress };
+    for (How how : {Tap, Finger, Escape, PadB, UiPress}) {
         SCOPED_TRACE(how);
         Desktop d;
         d.RunReal(1.6);
@@ -182,7 +182,10 @@ TEST(DesktopAds, SkipButtonOrEscapeSkipsAndTheVideoTakesEveryTouch) {
             in.PointerButton({100, 300}, true);
             in.PointerButton({100, 300}, false);
             in.PressUiButton("PlayButton");
+            in.KeyEvent(Key::Enter, true);
         });
+        EXPECT_FALSE(d.world.GetInput().GetButtonDown("Submit")) << "no menu behind the video hears Confirm";
+        FrameWith(d.world, [](Input& in) { in.KeyEvent(Key::Enter, false); });
         EXPECT_TRUE(d.service->IsShowing());
         EXPECT_EQ(tapped->taps, 0);
         EXPECT_TRUE(d.world.GetInput().PendingUiPresses().empty());
@@ -192,6 +195,7 @@ TEST(DesktopAds, SkipButtonOrEscapeSkipsAndTheVideoTakesEveryTouch) {
                 case Tap: in.PointerButton(skip, true); in.PointerButton(skip, false); break;
                 case Finger: in.FingerDown(7, skip); break;
                 case Escape: in.KeyEvent(Key::Escape, true); break;
+                case PadB: in.PadEvent(PadButton::B, true); break;
                 case UiPress: in.PressUiButton(DesktopAdsService::kSkipName); break;
             }
         });
