@@ -202,7 +202,9 @@ const ButtonState* Input::Find(const std::unordered_map<std::string, ButtonState
     return it == m.end() ? nullptr : &it->second;
 }
 
-float Input::GetAxisRaw(const std::string& axis) const {
+float Input::GetAxisRaw(const std::string& axis) const { return axesTaken_ ? 0.0f : MenuAxisRaw(axis); }
+
+float Input::MenuAxisRaw(const std::string& axis) const {
     auto anyHeld = [&](const std::vector<Key>& ks) {
         for (Key k : ks)
             if (keys_[static_cast<int>(k)].held) return true;

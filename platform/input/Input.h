@@ -77,6 +77,12 @@ public:
     // finger put down; Pointer until anything is used.
     InputDevice LastDevice() const { return lastDevice_; }
     float GetAxisRaw(const std::string& axis) const;  // "Horizontal" or "Vertical": -1, 0, +1
+    // While a menu panel is open its focus takes the keyboard's and the pad's axes: the game
+    // reads 0 from GetAxisRaw (the on-screen stick still walks), and the menu reads them with
+    // MenuAxisRaw. Set by the UI each input frame.
+    void SetAxesTakenByMenu(bool taken) { axesTaken_ = taken; }
+    bool AxesTakenByMenu() const { return axesTaken_; }
+    float MenuAxisRaw(const std::string& axis) const;
     bool GetButton(const std::string& name) const;
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;
@@ -162,6 +168,7 @@ private:
     std::unordered_map<std::string, float> virtualAxes_;
     float padX_ = 0, padY_ = 0;
     InputDevice lastDevice_ = InputDevice::Pointer;
+    bool axesTaken_ = false;
     Vec2 pointer_{};
     int64_t pointerFinger_ = kNoFinger;  // the finger whose position the pointer is
     uint64_t pointerFingerDown_ = 0;

@@ -114,7 +114,8 @@ void UiFocus::Update(World& world) {
     shown_ = in.LastDevice() != InputDevice::Pointer;
     Menu menu = OpenMenu(world);
 
-    const float h = in.GetAxisRaw("Horizontal"), v = in.GetAxisRaw("Vertical");
+    const float h = in.MenuAxisRaw("Horizontal"), v = in.MenuAxisRaw("Vertical");
+    in.SetAxesTakenByMenu(menu.panel != nullptr);
     const Dir now = v > 0 ? Up : v < 0 ? Down : h < 0 ? Left : h > 0 ? Right : None;
     const double t = world.RealTime();
 

@@ -24,6 +24,9 @@
 //    panel open, Escape goes on to the game (the pause menu opens). A press that is both
 //    Submit and back (one pad button bound to both) is Submit. A press the menu takes is
 //    taken from every button it fed (pad A confirms without a jump, B goes back without a roll).
+//  - While a menu panel is open the keyboard's and the pad's axes are the menu's: play reads
+//    none (Input::SetAxesTakenByMenu), so arrowing through Settings over a running battle does
+//    not walk the player; the on-screen stick still does.
 //  - The focus is marked only while the player's last input was a key or the pad
 //    (Input::LastDevice): moving the mouse or touching the screen hides the mark, and the
 //    first direction pressed while it is hidden only shows it.

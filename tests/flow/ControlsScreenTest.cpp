@@ -99,7 +99,8 @@ TEST(ControlsScreen, AKeyPressedWhileARowWaitsIsBoundSavedShownAndKeptAfterARest
     EXPECT_EQ(c.Text("ControlsRollPad"), "RightShoulder");
     EXPECT_EQ(c.Text("ControlsWalkRightKey"), "L");
     FrameWith(c.W(), [](Input& in) { in.KeyEvent(Key::L, true); });
-    EXPECT_EQ(c.In().GetAxisRaw("Horizontal"), 1);
+    // The screen is still open and holds the axes for its focus: the binding is read as it does.
+    EXPECT_EQ(c.In().MenuAxisRaw("Horizontal"), 1);
     for (const LogLine& l : c.log.Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
 }
 

@@ -104,9 +104,12 @@ TEST(UiFocus, AHeldDirectionRepeatsButAKeyHeldAsTheMenuOpensMovesNothing) {
     u.Frame([](Input& in) { in.KeyEvent(Key::Down, true); });  // walking (crouching) in play
     u.Frame();
     EXPECT_EQ(FocusName(u), "") << "play's own controls take no focus";
+    EXPECT_EQ(u.In().GetAxisRaw("Vertical"), -1);
     Named(u, "Panel")->SetActive(true);
     for (int i = 0; i < 60; ++i) u.Frame();
     EXPECT_EQ(FocusName(u), "A") << "the key held from play";
+    EXPECT_EQ(u.In().GetAxisRaw("Vertical"), 0) << "an open panel takes the axes from play";
+    EXPECT_EQ(u.In().VirtualAxis("Vertical"), 0);
     u.Frame([](Input& in) { in.KeyEvent(Key::Down, false); });
 
     // Held down: one step at once, the next after the delay, then one per repeat.
