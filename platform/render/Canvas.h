@@ -1,6 +1,7 @@
 #pragma once
 // What the engine draws with: a small 2D drawing interface in logical screen pixels
 // (origin top-left, y down). The SDL renderer implements it; tests can record calls.
+#include <cstddef>
 #include <string>
 
 #include "core/Math.h"
@@ -17,12 +18,26 @@ struct Rect {
 
 enum class TextAlign { Left, Center, Right };
 
+// One DrawFrame call, for drawing many at once.
+struct FrameDraw {
+    SpriteSheet* sheet;
+    const SpriteFrame* frame;
+    Vec2 at, size;
+    float degrees;
+    Color tint;
+};
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
     // Draws a frame so that its pivot lands on `at`, `size` pixels large (negative width
     // mirrors), turned by `degrees` clockwise on screen about the pivot, tinted.
     virtual void DrawFrame(SpriteSheet& sheet, const SpriteFrame& frame, Vec2 at, Vec2 size, float degrees, Color tint) = 0;
+    // The same for each in turn, later ones over earlier ones; a backend may send them on
+    // together.
+    virtual void DrawFrames(const FrameDraw* draws, size_t count) {
+        for (const FrameDraw* d = draws; d != draws + count; ++d) DrawFrame(*d->sheet, *d->frame, d->at, d->size, d->degrees, d->tint);
+    }
     // Stretches a frame over a rectangle (UI panels, bars); a part of it when `part` is set.
     virtual void DrawFrameInRect(SpriteSheet& sheet, const SpriteFrame& frame, Rect dest, Color tint) = 0;
     virtual void FillRect(Rect r, Color c) = 0;

@@ -129,7 +129,7 @@ void RenderSystem::DrawSprites(World& world, const Camera& camera) {
         // Off the screen by more than its diagonal (whatever the pivot and turn): skip it.
         float reach = std::fabs(p.size.x) + std::fabs(p.size.y);
         if (p.at.x + reach < 0 || p.at.y + reach < 0 || p.at.x - reach > screen.x || p.at.y - reach > screen.y) return;
-        items_.push_back({SpriteDrawKey::Of(*s), sheet, frame, p, s->tint});
+        items_.push_back({SpriteDrawKey::Of(*s), {sheet, frame, p.at, p.size, p.degrees, s->tint}});
     });
     // The items come in the same order frame after frame and their keys seldom change, so
     // last frame's order usually still sorts them: checking it costs one pass, sorting anew
@@ -140,10 +140,9 @@ void RenderSystem::DrawSprites(World& world, const Camera& camera) {
         for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
         std::sort(order_.begin(), order_.end(), before);
     }
-    for (uint32_t k : order_) {
-        const Item& i = items_[k];
-        canvas_.DrawFrame(*i.sheet, *i.frame, i.place.at, i.place.size, i.place.degrees, i.tint);
-    }
+    draws_.clear();
+    for (uint32_t k : order_) draws_.push_back(items_[k].draw);
+    canvas_.DrawFrames(draws_.data(), draws_.size());
     drawn_ = items_.size();
 }
 

@@ -19,6 +19,7 @@
 
 #include "core/Math.h"
 #include "core/World.h"
+#include "render/Canvas.h"
 
 namespace draug {
 
@@ -73,10 +74,7 @@ public:
 private:
     struct Item {
         SpriteDrawKey key;
-        SpriteSheet* sheet;
-        const SpriteFrame* frame;
-        SpritePlacement place;
-        Color tint;
+        FrameDraw draw;
     };
     void DrawSprites(World& world, const Camera& camera);
     void DrawColliders(World& world, const Camera& camera);
@@ -86,6 +84,7 @@ private:
     std::function<void(Color)> clear_;
     std::vector<Item> items_;      // reused every frame
     std::vector<uint32_t> order_;  // items_ in drawing order, kept from the last frame
+    std::vector<FrameDraw> draws_;  // this frame's, in that order
     bool enabled_ = true;
     bool debug_ = false;
     size_t drawn_ = 0;

@@ -81,6 +81,7 @@ SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
     } else {
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+        SDL_QueryTexture(t.texture, nullptr, nullptr, &t.w, &t.h);
     }
     sheets_.push_back(std::move(t));
     sheet.texture = static_cast<int>(sheets_.size()) - 1;
@@ -121,6 +122,65 @@ void SdlCanvas::DrawFrame(SpriteSheet& sheet, const SpriteFrame& frame, Vec2 at,
     int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     SDL_FPoint centre{px, py};
     SDL_RenderCopyExF(renderer_, t->texture, &src, &dst, degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlCanvas::DrawFrames(const FrameDraw* draws, size_t count) {
+    // One SDL_RenderGeometry a run of upright frames of one texture, where each would be an
+    // SDL_RenderCopyF: the same corners and texture coordinates, the tint as the vertices'
+    // colour over a white texture mod. A turned or upside-down frame goes on its own, after
+    // the batch so far, so the order holds.
+    // The texture, not its entry: loading another sheet may move the entries.
+    SDL_Texture* batch = nullptr;
+    size_t quads = 0;  // in the batch, its vertices from the start of vertices_
+    if (vertices_.size() < count * 4) vertices_.resize(count * 4);
+    // Quad q's two triangles are its vertices 4q + (0 1 2) and (0 2 3), for any batch.
+    for (size_t q = indices_.size() / 6; q < count; ++q)
+        for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(static_cast<int>(q * 4) + k);
+    auto send = [&] {
+        if (batch && quads > 0) {
+            SDL_RenderGeometry(renderer_, batch, vertices_.data(), static_cast<int>(quads * 4), indices_.data(),
+                               static_cast<int>(quads * 6));
+            // The software renderer draws the batch through the texture's mods and leaves the
+            // last colour on it; the entry says white.
+            SDL_SetTextureColorMod(batch, 255, 255, 255);
+            SDL_SetTextureAlphaMod(batch, 255);
+        }
+        quads = 0;
+        batch = nullptr;
+    };
+    for (const FrameDraw* d = draws; d != draws + count; ++d) {
+        if (d->tint.a <= 0 || d->size.x == 0 || d->size.y == 0) continue;
+        if (d->degrees != 0 || d->size.y < 0) {
+            send();
+            DrawFrame(*d->sheet, *d->frame, d->at, d->size, d->degrees, d->tint);
+            continue;
+        }
+        SheetTexture* t = Entry(*d->sheet);
+        if (!t->texture) continue;
+        if (t->texture != batch) {
+            send();
+            batch = t->texture;
+            Tint(*t, Color::White());
+        }
+        const SpriteFrame& f = *d->frame;
+        bool mirrorX = d->size.x < 0;
+        float w = std::fabs(d->size.x), h = d->size.y;
+        float px = (mirrorX ? 1.0f - f.pivot.x : f.pivot.x) * w;
+        float py = (1.0f - f.pivot.y) * h;
+        float x0 = d->at.x - px, y0 = d->at.y - py, x1 = x0 + w, y1 = y0 + h;
+        float u0 = static_cast<float>(f.x) / t->w, u1 = static_cast<float>(f.x + f.w) / t->w;
+        float v0 = static_cast<float>(f.y) / t->h, v1 = static_cast<float>(f.y + f.h) / t->h;
+        if (mirrorX) std::swap(u0, u1);
+        SDL_Color c = d->tint == Color::White() ? SDL_Color{255, 255, 255, 255}
+                                                : SDL_Color{Byte(d->tint.r), Byte(d->tint.g), Byte(d->tint.b), Byte(d->tint.a)};
+        SDL_Vertex* v = &vertices_[quads * 4];
+        v[0] = {{x0, y0}, c, {u0, v0}};
+        v[1] = {{x1, y0}, c, {u1, v0}};
+        v[2] = {{x1, y1}, c, {u1, v1}};
+        v[3] = {{x0, y1}, c, {u0, v1}};
+        ++quads;
+    }
+    send();
 }
 
 void SdlCanvas::DrawFrameInRect(SpriteSheet& sheet, const SpriteFrame& frame, Rect dest, Color tint) {

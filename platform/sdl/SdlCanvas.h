@@ -34,6 +34,8 @@ public:
     void Clear(Color c);
 
     void DrawFrame(SpriteSheet& sheet, const SpriteFrame& frame, Vec2 at, Vec2 size, float degrees, Color tint) override;
+    // Upright frames in a row from one sheet go to the renderer as one batch of triangles.
+    void DrawFrames(const FrameDraw* draws, size_t count) override;
     void DrawFrameInRect(SpriteSheet& sheet, const SpriteFrame& frame, Rect dest, Color tint) override;
     void FillRect(Rect r, Color c) override;
     void OutlineRect(Rect r, Color c) override;
@@ -55,6 +57,7 @@ private:
     struct SheetTexture {
         const SpriteSheet* sheet = nullptr;
         SDL_Texture* texture = nullptr;
+        int w = 1, h = 1;                          // the texture's pixels
         Uint8 r = 255, g = 255, b = 255, a = 255;  // the texture's current colour and alpha mod
     };
     struct TextEntry {
@@ -94,6 +97,8 @@ private:
     std::list<TextEntry> textLru_;  // most recently drawn first
     std::unordered_map<std::string, std::list<TextEntry>::iterator> textIndex_;
     std::string keyBuffer_;
+    std::vector<SDL_Vertex> vertices_;  // DrawFrames' batch, reused
+    std::vector<int> indices_;          // two triangles a quad, for as many quads as were ever drawn at once
     size_t textRenders_ = 0;
 };
 

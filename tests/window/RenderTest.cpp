@@ -359,6 +359,62 @@ TEST_F(SdlCanvasFixture, FramesLandOnTheirPivotMirroredAndTinted) {
     EXPECT_TRUE(is(Pixel(1020, 320), 0, 0, 0));
 }
 
+TEST_F(SdlCanvasFixture, ABatchOfFramesDrawsWhatTheyDrawOneByOne) {
+    testing::MakeTestSheet("probe2", 16);
+    SpriteSheet* a = SpriteLibrary::Get("probe");
+    SpriteSheet* b = SpriteLibrary::Get("probe2");
+    ASSERT_TRUE(a && b);
+    const SpriteFrame* split = a->Frame("split");
+    const SpriteFrame* block = a->Frame("block");
+    const SpriteFrame* otherBlock = b->Frame("block");
+    // Overlaps where the order shows, a change of sheet inside a run and back, mirrors, tints,
+    // half alpha, a turned and an upside-down frame between upright ones, and frames that draw
+    // nothing.
+    std::vector<FrameDraw> draws = {
+        {a, split, {200, 100}, {64, 32}, 0, Color::White()},
+        {a, block, {210, 60}, {40, 40}, 0, {1, 1, 1, 0.5f}},
+        {b, otherBlock, {230, 70}, {-40, 40}, 0, Color::White()},
+        {a, split, {220, 90}, {-64, 32}, 0, {0.5f, 1, 0.25f, 1}},
+        {a, split, {240, 100}, {64, 32}, 90, Color::White()},
+        {a, block, {250, 80}, {40, 40}, 0, Color::White()},
+        {a, split, {260, 120}, {64, -32}, 0, Color::White()},
+        {a, block, {270, 110}, {-40, 40}, 0, {1, 0.5f, 1, 0.75f}},
+        {a, block, {300, 110}, {0, 40}, 0, Color::White()},
+        {a, block, {300, 110}, {40, 40}, 0, {1, 1, 1, 0}},
+        {a, split, {333.5f, 200.25f}, {95.5f, 47.75f}, 0, Color::White()},
+    };
+    // A tint left on the sheet's texture by a panel must not carry into the batch.
+    auto panel = [&](SdlCanvas& c) { c.DrawFrameInRect(*a, *block, {600, 400, 80, 80}, {0.3f, 0.6f, 1, 0.5f}); };
+
+    SDL_Surface* oneByOneTarget = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* oneByOneRenderer = SDL_CreateSoftwareRenderer(oneByOneTarget);
+    ASSERT_NE(oneByOneRenderer, nullptr) << SDL_GetError();
+    SDL_RenderSetLogicalSize(oneByOneRenderer, 1280, 720);
+    {
+        SdlCanvas oneByOne(oneByOneRenderer, {1280, 720}, "", 8);
+        oneByOne.Clear({0, 0, 0, 1});
+        panel(oneByOne);
+        for (const FrameDraw& d : draws) oneByOne.DrawFrame(*d.sheet, *d.frame, d.at, d.size, d.degrees, d.tint);
+        SDL_RenderPresent(oneByOneRenderer);
+    }
+    panel(*sdl);
+    sdl->DrawFrames(draws.data(), draws.size());
+    SDL_RenderPresent(renderer);
+
+    int differing = 0, inked = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            Uint32 p = static_cast<Uint32*>(target->pixels)[y * (target->pitch / 4) + x];
+            Uint32 q = static_cast<Uint32*>(oneByOneTarget->pixels)[y * (oneByOneTarget->pitch / 4) + x];
+            differing += p != q;
+            inked += (q & 0xffffff) != 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inked, 5000);
+    SDL_DestroyRenderer(oneByOneRenderer);
+    SDL_FreeSurface(oneByOneTarget);
+}
+
 TEST_F(SdlCanvasFixture, NorseNamesRenderAsOneGlyphPerLetter) {
     // Read as Latin-1, "ø" would be two glyphs ("Ã¸") and twice as wide as an "o".
     float o = sdl->MeasureText("o", 40, false).x;
