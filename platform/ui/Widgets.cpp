@@ -262,9 +262,13 @@ bool Button::Enabled() const {
     return s && !s->IsRemoved() && s->IsLive();
 }
 
+std::string ButtonFace::HintText() const {
+    if (hint.empty() || !ShowBindingHints()) return {};
+    return BindingHint(GetWorld().GetInput(), hint);
+}
+
 std::string ButtonFace::Caption() const {
-    if (hint.empty() || !ShowBindingHints()) return text;
-    std::string h = BindingHint(GetWorld().GetInput(), hint);
+    std::string h = HintText();
     if (h.empty()) return text;
     return text.empty() ? h : text + "  " + h;
 }
@@ -290,6 +294,18 @@ void Button::Draw(Canvas& canvas) {
         canvas.OutlineRect(box, textColor);
         if (o && o->Get(option) != 0) canvas.FillRect({box.x + 4, box.y + 4, box.w - 8, box.h - 8}, textColor);
         caption.w = box.x - r.x;
+    }
+    // A small square button (the round pause button) keeps its glyph at full size: the key
+    // goes underneath it instead of squeezing in beside.
+    std::string key = r.w < r.h * 1.5f && !text.empty() ? HintText() : std::string{};
+    if (!key.empty()) {
+        CentredText(canvas, text, caption, fontSize, textColor, bold);
+        // It stands on the scene, not on the button: a dark shadow keeps it readable on snow.
+        float small = std::max(14.0f, fontSize * 0.5f);
+        Rect under{r.x - r.w / 2, r.y + r.h + 2, r.w * 2, small * 1.2f};
+        CentredText(canvas, key, {under.x + 2, under.y + 2, under.w, under.h}, small, Color{0, 0, 0, 0.8f}, bold);
+        CentredText(canvas, key, under, small, textColor, bold);
+        return;
     }
     CentredText(canvas, Caption(), caption, fontSize, textColor, bold);
 }

@@ -176,6 +176,8 @@ public:
 
     // The text drawn: the caption and, on the desktop, the hint's binding ("Close [Esc]").
     std::string Caption() const;
+    // The hint's binding alone ("[Esc]"), empty where no hint is shown.
+    std::string HintText() const;
 
 protected:
     ButtonFace(Color plain, Color pressed) : color(plain), pressedColor(pressed) {}
