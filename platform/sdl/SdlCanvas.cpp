@@ -157,12 +157,19 @@ void SdlCanvas::DrawFrames(const FrameDraw* draws, size_t count) {
         }
         SheetTexture* t = Entry(*d->sheet);
         if (!t->texture) continue;
+        const SpriteFrame& f = *d->frame;
+        if (f.x + f.w > t->w || f.y + f.h > t->h) {
+            // Reaching past the picture (a sheet that does not match its image): the renderer
+            // would refuse the whole batch for it, so it goes alone, cut to the picture.
+            send();
+            DrawFrame(*d->sheet, f, d->at, d->size, d->degrees, d->tint);
+            continue;
+        }
         if (t->texture != batch) {
             send();
             batch = t->texture;
             Tint(*t, Color::White());
         }
-        const SpriteFrame& f = *d->frame;
         bool mirrorX = d->size.x < 0;
         float w = std::fabs(d->size.x), h = d->size.y;
         float px = (mirrorX ? 1.0f - f.pivot.x : f.pivot.x) * w;

@@ -367,9 +367,10 @@ TEST_F(SdlCanvasFixture, ABatchOfFramesDrawsWhatTheyDrawOneByOne) {
     const SpriteFrame* split = a->Frame("split");
     const SpriteFrame* block = a->Frame("block");
     const SpriteFrame* otherBlock = b->Frame("block");
+    const SpriteFrame pastTheImage{48, 16, 32, 32};  // the image is 64x32
     // Overlaps where the order shows, a change of sheet inside a run and back, mirrors, tints,
-    // half alpha, a turned and an upside-down frame between upright ones, and frames that draw
-    // nothing.
+    // half alpha, a turned and an upside-down frame between upright ones, a frame reaching past
+    // its image, and frames that draw nothing.
     std::vector<FrameDraw> draws = {
         {a, split, {200, 100}, {64, 32}, 0, Color::White()},
         {a, block, {210, 60}, {40, 40}, 0, {1, 1, 1, 0.5f}},
@@ -379,6 +380,8 @@ TEST_F(SdlCanvasFixture, ABatchOfFramesDrawsWhatTheyDrawOneByOne) {
         {a, block, {250, 80}, {40, 40}, 0, Color::White()},
         {a, split, {260, 120}, {64, -32}, 0, Color::White()},
         {a, block, {270, 110}, {-40, 40}, 0, {1, 0.5f, 1, 0.75f}},
+        {a, &pastTheImage, {500, 300}, {64, 64}, 0, Color::White()},
+        {a, split, {520, 310}, {64, 32}, 0, Color::White()},
         {a, block, {300, 110}, {0, 40}, 0, Color::White()},
         {a, block, {300, 110}, {40, 40}, 0, {1, 1, 1, 0}},
         {a, split, {333.5f, 200.25f}, {95.5f, 47.75f}, 0, Color::White()},
