@@ -199,7 +199,9 @@ int main(int argc, char** argv) {
             bench::Stats st = bench::StatsOf(s.cpuMs);
             std::printf("%-9s %5d %7zu %8.3f %8.3f %8.3f %8.3f %10.3f", mode.c_str(), n, st.count, st.mean, st.p50, st.p99, st.max,
                         st.p99 / kBudgetMs);
-            if (prevN > 0 && n > prevN) {
+            // A size with no frames (every run failed) has no p50: it gets no figure, and the
+            // next size is measured against the last one that had frames.
+            if (prevN > 0 && n > prevN && st.count > 0) {
                 double marginal = (st.p50 - prevP50) * 1000.0 / (n - prevN);
                 if (firstMarginal == 0) firstMarginal = marginal;
                 std::printf(" %14.2f %9.2f", marginal, firstMarginal != 0 ? marginal / firstMarginal : 0.0);
@@ -208,8 +210,10 @@ int main(int argc, char** argv) {
             }
             std::printf("%s%s\n", s.failed ? "  (some runs failed)" : "",
                         s.timedOut ? "  (stopped after the time limit: frames after the spawning)" : "");
-            prevN = n;
-            prevP50 = st.p50;
+            if (st.count > 0) {
+                prevN = n;
+                prevP50 = st.p50;
+            }
         }
     }
     for (auto& [b, v] : speeds) {
