@@ -56,18 +56,21 @@ void WriteList(std::vector<std::pair<std::string, int32_t>>& out, const std::str
 // list stays as it was.
 template <class T>
 void ReadList(const SettingsStore& store, const std::string& key, int count, const char* what, std::vector<T>& list) {
-    constexpr size_t kMaxEntries = 16;
+    // No slot can hold more than every key once: a longer list lost its end.
+    const size_t maxEntries = static_cast<size_t>(count);
     std::vector<T> stored;
-    for (size_t i = 0; i < kMaxEntries; ++i) {
+    for (size_t i = 0;; ++i) {
         std::string entry = ListEntry(key, i);
         if (!store.Has(entry)) break;
         int32_t v = store.Get(entry);
         if (v == -1) break;
-        if (v < 0 || v >= count) {
-            Log::Warning(store.File().string() + ": binding " + entry + " = " + std::to_string(v) + " names no " + what + ", using the default");
+        if (v < 0 || v >= count || i == maxEntries) {
+            Log::Warning(store.File().string() + ": binding " + entry + " = " + std::to_string(v) +
+                         (i == maxEntries ? " is past any list's end" : " names no " + std::string(what)) + ", using the default");
             return;
         }
-        stored.push_back(static_cast<T>(v));
+        // A repeat would outlive a swap that takes the key away, and feed two slots.
+        if (std::find(stored.begin(), stored.end(), static_cast<T>(v)) == stored.end()) stored.push_back(static_cast<T>(v));
     }
     if (!stored.empty()) list = std::move(stored);
 }
@@ -129,12 +132,26 @@ const ActionMap& ActionMap::Defaults() {
 }
 
 bool ActionMap::Load(const std::filesystem::path& file, ActionMap& out, std::string& error) {
+    ActionMap m;
     try {
-        return FromJson(ReadContentJson(file, file.string()), file.string(), out, error);
+        if (!FromJson(ReadContentJson(file, file.string()), file.string(), m, error)) return false;
     } catch (const ContentError& e) {
         error = e.what();
         return false;
     }
+    for (const Action& need : Defaults().Actions()) {
+        const Action* a = m.Find(need.name);
+        std::string where = file.string() + ": action '" + need.name + "'";
+        if (!a) error = where + " is missing (the game reads it)";
+        else if (a->axis != need.axis) error = where + (need.axis ? " must be an axis" : " must be a button, not an axis");
+        else if (a->keys.empty() || (need.axis && a->negativeKeys.empty()))
+            error = where + ": field '" + (need.axis ? (a->keys.empty() ? "positive" : "negative") : "keys") + "': needs a key";
+        else if (!need.pads.empty() && a->pads.empty()) error = where + ": field 'pad': needs a pad button";
+        else continue;
+        return false;
+    }
+    out = std::move(m);
+    return true;
 }
 
 bool ActionMap::Parse(const std::string& text, const std::string& shown, ActionMap& out, std::string& error) {

@@ -14,6 +14,8 @@
 // -1 (or no entry) means the default. Further keys of a changed slot follow as "Key.<slot>.2",
 // "Key.<slot>.3", ..., ended by an entry of -1 (so one key is "Key.Jump" and "Key.Jump.2" = -1);
 // a slot keeps more than one key when a swap (below) took one of its several away.
+// A key listed twice counts once; a list running on past every key has lost its end and the
+// default stays.
 //
 // Binding a key (or pad button) swaps: the slot gets that key alone, every other slot that had
 // the key loses it, and a slot left with none takes over the keys the bound slot had (those no
@@ -52,7 +54,10 @@ class ActionMap {
 public:
     // The map a world starts with, the same as the shipped content's.
     static const ActionMap& Defaults();
-    // Reads a map; on a fault returns false with a message naming the file and the field.
+    // Reads a map; on a fault returns false with a message naming the file and the field. The
+    // file must also keep every action of Defaults() (the names the game reads) as the same
+    // kind, each with a key and, where the default has one, a pad button: a map without them
+    // would leave the player no way to pause or confirm.
     static bool Load(const std::filesystem::path& file, ActionMap& out, std::string& error);
     static bool Parse(const std::string& text, const std::string& shownName, ActionMap& out, std::string& error);
 

@@ -2,10 +2,16 @@
 // a broken one is refused with the file and the field named.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
 #include "input/ActionMap.h"
 #include "input/Input.h"
 #include "log/Log.h"
 #include "store/SettingsStore.h"
+#include "UiTestSupport.h"
 
 namespace draug::test {
 namespace {
@@ -83,6 +89,59 @@ TEST(ActionMap, ABrokenFileIsRefusedNamingTheField) {
     }
 }
 
+// A content file that parses but drops an action the game reads, or leaves one without a key
+// or pad button, would leave the player no way to pause or confirm: it is refused by name.
+TEST(ActionMap, AContentFileMustKeepEveryActionTheGameReads) {
+    std::string shipped;
+    {
+        std::ifstream in(std::string(DRAUG_GAME_CONTENT_DIR) + "/input/actions.json");
+        shipped.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const nlohmann::json base = nlohmann::json::parse(shipped, nullptr, true, /*ignore_comments=*/true);
+    auto without = [](nlohmann::json j, const std::string& name) {
+        auto& a = j["actions"];
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if ((*it)["name"] == name) {
+                a.erase(it);
+                break;
+            }
+        return j;
+    };
+    auto with = [](nlohmann::json j, const std::string& name, const char* field, nlohmann::json value) {
+        for (auto& a : j["actions"])
+            if (a["name"] == name) a[field] = std::move(value);
+        return j;
+    };
+    struct Case {
+        nlohmann::json file;
+        const char* error;
+    } cases[] = {
+        {nlohmann::json{{"actions", nlohmann::json::array()}}, "action 'Horizontal' is missing"},
+        {without(base, "Submit"), "action 'Submit' is missing"},
+        {without(base, "Escape"), "action 'Escape' is missing"},
+        {with(base, "Submit", "keys", nlohmann::json::array()), "action 'Submit': field 'keys': needs a key"},
+        {with(base, "Escape", "pad", nlohmann::json::array()), "action 'Escape': field 'pad': needs a pad button"},
+        {with(base, "Horizontal", "negative", nlohmann::json::array()), "action 'Horizontal': field 'negative': needs a key"},
+        {[&] {
+             nlohmann::json j = without(base, "Jump");
+             j["actions"].push_back({{"name", "Jump"}, {"positive", {"K"}}, {"negative", {"L"}}});
+             return j;
+         }(),
+         "action 'Jump' must be a button"},
+    };
+    TempContent dir;
+    const auto file = dir.dir / "actions.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        std::ofstream(file) << c.file.dump();
+        ActionMap m = ActionMap::Defaults();
+        std::string error;
+        EXPECT_FALSE(ActionMap::Load(file, m, error));
+        EXPECT_NE(error.find(file.string() + ": " + c.error), std::string::npos) << error;
+        EXPECT_EQ(m.Actions().size(), ActionMap::Defaults().Actions().size()) << "a refused file changes nothing";
+    }
+}
+
 std::string Keys(const ActionMap& m, const std::string& slot) { return m.KeysText(slot); }
 
 // A key bound to one slot is taken from every other; a slot left with none gets what the bound
@@ -145,6 +204,21 @@ TEST(ActionMap, TheStoredBindingsGiveTheSameMapBack) {
     EXPECT_EQ(Keys(fromOld, "Horizontal+"), "Right / D");
     EXPECT_EQ(Keys(fromOld, "Fire3"), "K");
     EXPECT_TRUE(log.Contains("binding Key.Horizontal+ = 4096 names no key"));
+
+    // Hand-edited: a key listed twice is one key (a swap takes it away for good), and a list
+    // that runs on past every key has lost its end.
+    SettingsStore edited("");
+    const auto enter = static_cast<int32_t>(Key::Enter);
+    edited.SetMany({{"Key.Submit", enter}, {"Key.Submit.2", enter}, {"Key.Submit.3", -1}});
+    for (int i = 0; i <= static_cast<int>(Key::Count); ++i) edited.Set(i == 0 ? "Key.Jump" : "Key.Jump." + std::to_string(i + 1), i % 3);
+    ActionMap fromEdited = ActionMap::Defaults();
+    fromEdited.ApplyOverrides(edited);
+    EXPECT_EQ(Keys(fromEdited, "Submit"), "Enter");
+    fromEdited.BindKey("Attack", Key::Enter);
+    EXPECT_EQ(fromEdited.ButtonsOfKey(Key::Enter), std::vector<std::string>{"Attack"});
+    EXPECT_EQ(Keys(fromEdited, "Jump"), "Space / W / Up");
+    EXPECT_TRUE(log.Contains("binding Key.Jump." + std::to_string(static_cast<int>(Key::Count) + 1) + " = "));
+    EXPECT_TRUE(log.Contains("is past any list's end, using the default"));
 }
 
 // While a capture is held the next press is kept and feeds nothing; releases pass; a capture
