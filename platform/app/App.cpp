@@ -1,11 +1,13 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "app/FrameTimeRecorder.h"
@@ -58,6 +60,24 @@ std::string FindDir(const std::string& option, const char* env, const char* argv
     if (!option.empty()) return option;
     if (const char* e = std::getenv(env); e && *e) return e;
     return GameFolder(name, argv0);
+}
+
+// A folder the player named (by the option, else the environment variable) must be one the
+// game can read: otherwise every file of it would fail on its own, each under its content
+// name, and none would say which folder was wrong.
+bool NamedFolderReadable(const std::string& option, const char* flag, const char* env, std::string& error) {
+    std::string folder = option;
+    std::string from = flag;
+    if (folder.empty()) {
+        const char* e = std::getenv(env);
+        if (!e || !*e) return true;
+        folder = e;
+        from = env;
+    }
+    std::error_code ec;
+    if (fs::is_directory(folder, ec) && ::access(folder.c_str(), R_OK | X_OK) == 0) return true;
+    error = from + ": '" + folder + "' is not a folder the game can read";
+    return false;
 }
 
 }  // namespace
@@ -266,6 +286,13 @@ int RunApp(const AppOptions& options, const char* argv0) {
         return 2;
     }
 
+    for (auto [option, flag, env] : {std::tuple{&options.contentDir, "--content", "DRAUGHEIM_CONTENT_DIR"},
+                                     std::tuple{&options.assetsDir, "--assets", "DRAUGHEIM_ASSETS_DIR"}}) {
+        if (std::string error; !NamedFolderReadable(*option, flag, env, error)) {
+            std::cerr << "draugheim: " << error << "\n";
+            return 2;
+        }
+    }
     std::string contentDir = FindContentDir(options, argv0);
     std::string assetsDir = FindAssetsDir(options, argv0);
     FileIndex index;

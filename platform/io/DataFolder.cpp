@@ -46,18 +46,31 @@ bool IsFolder(const fs::path& p) {
     return !p.empty() && fs::is_directory(p, ec);
 }
 
-// The folder a build tree's file names for `name`, or empty.
+// The folder a build tree's file names for `name`, or empty. A path in it that is not
+// absolute is taken from the file's own folder. A file that names no such folder is reported
+// (the build always writes both), so a damaged one is found by its name.
 fs::path BuildTreeFolder(const fs::path& exeFolder, const std::string& name) {
     std::error_code ec;
     for (fs::path dir = exeFolder; !dir.empty(); dir = dir.parent_path()) {
         fs::path file = dir / kBuildTreeFile;
         if (fs::is_regular_file(file, ec)) {
-            std::string text;
-            if (ReadTextFile(file, kStoreFileLimit, text) != ReadStatus::Ok) return {};
+            std::string text, why;
+            ReadStatus read = ReadTextFile(file, kStoreFileLimit, text, &why);
+            if (read == ReadStatus::TooLarge) why = LimitText(kStoreFileLimit);
+            if (read != ReadStatus::Ok) {
+                Log::Warning(file.string() + " cannot be read (" + why + "); the build tree's " + name + " folder is not known");
+                return {};
+            }
             std::istringstream lines(text);
-            for (std::string line; std::getline(lines, line);)
-                if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == '=')
-                    return line.substr(name.size() + 1);
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.size() <= name.size() + 1 || line.compare(0, name.size(), name) != 0 || line[name.size()] != '=') continue;
+                fs::path folder = dir / line.substr(name.size() + 1);  // an absolute path replaces dir
+                if (IsFolder(folder)) return folder;
+                Log::Warning(file.string() + ": " + line.substr(0, 300) + " is not a folder");
+                return {};
+            }
+            Log::Warning(file.string() + ": no '" + name + "=' line naming the build tree's " + name + " folder");
             return {};
         }
         if (dir == dir.parent_path()) break;

@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "log/Log.h"
 #include "store/SettingsStore.h"
 
 namespace draug {
@@ -126,6 +127,41 @@ TEST(DataFolder, TheGameFolderComesFromTheExecutablesOwnPlace) {
                                                << "\n";
         for (const fs::path& f : c.folders) fs::create_directories(f);
         EXPECT_EQ(FindGameFolder(c.exeFolder, "content"), c.expected);
+    }
+}
+
+// The build tree's file as a hand or a broken disk may leave it: a usable line still counts
+// (a Windows line end, a path from the file's own folder), and one that names no folder gives
+// nothing and says so, naming the file.
+TEST(DataFolder, ADamagedBuildTreeFileGivesNothingAndSaysWhy) {
+    fs::path root = Scratch("marker");
+    fs::path exe = root / "tests" / "io";
+    struct Case {
+        const char* name;
+        std::string text;
+        fs::path expected;  // relative to root
+        const char* said;   // in the warning; null for none
+    } cases[] = {
+        {"a Windows line end", "assets=x\r\ncontent=" + (root / "src").string() + "\r\n", "src", nullptr},
+        {"a path from the file's folder", "content=src\n", "src", nullptr},
+        {"empty", "", {}, "no 'content=' line"},
+        {"lines without '='", "content\ncontent src\n=\ncontent=\n", {}, "no 'content=' line"},
+        {"binary", std::string("\0\xff\xfe\ncontent\0=\x01", 12), {}, "no 'content=' line"},
+        {"a folder that is not there", "content=" + (root / "gone").string() + "\n", {}, "/gone is not a folder"},
+        {"a file where the folder should be", "content=" + (root / kBuildTreeFile).string() + "\n", {}, " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(exe);
+        fs::create_directories(root / "src");
+        std::ofstream(root / kBuildTreeFile, std::ios::binary) << c.text;
+        LogCapture log;
+        EXPECT_EQ(FindGameFolder(exe, "content"), c.expected.empty() ? fs::path() : root / c.expected);
+        std::string said;
+        for (const LogLine& l : log.Lines()) said += l.text + "\n";
+        if (c.said) EXPECT_TRUE(log.Contains(c.said) && log.Contains((root / kBuildTreeFile).string())) << said;
+        else EXPECT_TRUE(log.Lines().empty()) << said;
     }
 }
 

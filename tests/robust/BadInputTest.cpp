@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SeedTooLarge", {}, "", "--seed 18446744073709551616 --seconds 0.1", 2, {"--seed"}},
         Case{"WindowWithJunk", {}, "", "--window 800x600junk --seconds 0.1", 2, {"--window", "'800x600junk'"}},
         Case{"WindowTooLarge", {}, "", "--window 99999999999x600 --seconds 0.1", 2, {"--window"}},
+        // Data folders named on the command line that are not there, or not folders.
+        Case{"ContentFolderMissing", {}, "", "--content '$DIR/gone' --seconds 0.1", 2, {"--content", "/gone' is not a folder"}},
+        Case{"AssetsFolderIsAFile", {}, "", "--assets '$DIR/content/game.json' --seconds 0.1", 2, {"--assets", "game.json' is not a folder"}},
         Case{"DumpIntoAMissingFolder", {}, "", "--seconds 0.1 --dump-file '$DIR/no/such/dump.json'", 2, {"--dump-file", "does not exist"}},
         // Content: numbers out of range, wrong shapes, settings of the wrong type.
         Case{"SceneNumberBeyondDouble", {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "position": [1e999, 0]}]})"}}, "",
