@@ -52,8 +52,10 @@ bool DesktopAdsService::SkipPressed(World& world) {
     if (in.GetButtonDown("Escape") || in.GetButtonDown("Cancel")) pressed = true;
     // The video owns the keyboard and the pad too: no press reaches a menu behind it (Confirm
     // would press the game-over screen's marked button) or opens the pause menu.
+    // Nor do the arrows move the marked button behind it.
     for (const Action& a : in.Actions().Actions())
         if (!a.axis) in.ConsumeButtonDown(a.name);
+    in.TakeAxesForFrame();
     return pressed;
 }
 

@@ -205,6 +205,7 @@ const ButtonState* Input::Find(const std::unordered_map<std::string, ButtonState
 float Input::GetAxisRaw(const std::string& axis) const { return axesTaken_ ? 0.0f : MenuAxisRaw(axis); }
 
 float Input::MenuAxisRaw(const std::string& axis) const {
+    if (axesOwnedIn_ == frame_) return 0;
     auto anyHeld = [&](const std::vector<Key>& ks) {
         for (Key k : ks)
             if (keys_[static_cast<int>(k)].held) return true;

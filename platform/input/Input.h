@@ -83,6 +83,9 @@ public:
     void SetAxesTakenByMenu(bool taken) { axesTaken_ = taken; }
     bool AxesTakenByMenu() const { return axesTaken_; }
     float MenuAxisRaw(const std::string& axis) const;
+    // An overlay that owns the keyboard and the pad this frame (a video) takes their axes
+    // from menus and play alike: both read 0 until the next input frame.
+    void TakeAxesForFrame() { axesOwnedIn_ = frame_; }
     bool GetButton(const std::string& name) const;
     bool GetButtonDown(const std::string& name) const;
     bool GetButtonUp(const std::string& name) const;
@@ -169,6 +172,7 @@ private:
     float padX_ = 0, padY_ = 0;
     InputDevice lastDevice_ = InputDevice::Pointer;
     bool axesTaken_ = false;
+    uint64_t axesOwnedIn_ = UINT64_MAX;  // the input frame an overlay took the axes in
     Vec2 pointer_{};
     int64_t pointerFinger_ = kNoFinger;  // the finger whose position the pointer is
     uint64_t pointerFingerDown_ = 0;

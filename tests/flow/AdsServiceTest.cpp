@@ -185,7 +185,18 @@ TEST(DesktopAds, SkipButtonOrEscapeSkipsAndTheVideoTakesEveryTouch) {
             in.KeyEvent(Key::Enter, true);
         });
         EXPECT_FALSE(d.world.GetInput().GetButtonDown("Submit")) << "no menu behind the video hears Confirm";
-        FrameWith(d.world, [](Input& in) { in.KeyEvent(Key::Enter, false); });
+        FrameWith(d.world, [](Input& in) {
+            in.KeyEvent(Key::Enter, false);
+            in.KeyEvent(Key::Down, true);
+            in.SetPadAxis(1, 0);
+        });
+        EXPECT_EQ(d.world.GetInput().MenuAxisRaw("Vertical"), 0) << "the arrows move no mark behind the video";
+        EXPECT_EQ(d.world.GetInput().MenuAxisRaw("Horizontal"), 0) << "nor does the stick";
+        EXPECT_EQ(d.world.GetInput().GetAxisRaw("Vertical"), 0);
+        FrameWith(d.world, [](Input& in) {
+            in.KeyEvent(Key::Down, false);
+            in.SetPadAxis(0, 0);
+        });
         EXPECT_TRUE(d.service->IsShowing());
         EXPECT_EQ(tapped->taps, 0);
         EXPECT_TRUE(d.world.GetInput().PendingUiPresses().empty());
