@@ -246,6 +246,17 @@ bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out
         }
         m.actions_.push_back(std::move(act));
     }
+    // A binding slot names a button or an axis's direction ("Horizontal+"), so no button may
+    // take a direction's name: the player's rebinding of the one would go to the other.
+    for (size_t i = 0; i < m.actions_.size(); ++i) {
+        const std::string& name = m.actions_[i].name;
+        const char sign = name.back();
+        if (name.size() < 2 || (sign != '-' && sign != '+')) continue;
+        const Action* axis = m.Find(name.substr(0, name.size() - 1));
+        if (!axis || !axis->axis) continue;
+        error = shown + ": actions[" + std::to_string(i) + "] '" + name + "': the name is a direction of the axis '" + axis->name + "'";
+        return false;
+    }
     out = std::move(m);
     return true;
 }

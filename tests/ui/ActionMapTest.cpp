@@ -77,6 +77,8 @@ TEST(ActionMap, ABrokenFileIsRefusedNamingTheField) {
         {R"({"actions": [{"name": "H", "positive": ["D"], "pad": ["A"]}]})", "an axis has \"positive\" and \"negative\""},
         {R"({"actions": [{"name": "Jump", "keys": ["Space"], "positiveLabel": "Up"}]})", "field 'positiveLabel': only an axis has direction labels"},
         {R"({"actions": [{"name": "H", "positive": ["D"], "negativeLabel": 3}]})", "field 'negativeLabel': expected a string"},
+        {R"({"actions": [{"name": "H+", "keys": ["Q"]}, {"name": "H", "positive": ["D"], "negative": ["A"]}]})",
+         "actions[0] 'H+': the name is a direction of the axis 'H'"},
         {"{\"actions\": [", "actions.json: bad JSON"},
     };
     for (const Case& c : cases) {
