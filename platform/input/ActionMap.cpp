@@ -88,9 +88,9 @@ void Swap(std::vector<std::pair<std::string, std::vector<T>*>> lists, const std:
     std::vector<std::vector<T>*> emptied;
     for (auto& [name, list] : lists) {
         if (list == mine) continue;
-        auto it = std::find(list->begin(), list->end(), value);
+        auto it = std::remove(list->begin(), list->end(), value);  // every time it is listed
         if (it == list->end()) continue;
-        list->erase(it);
+        list->erase(it, list->end());
         if (tookFrom) tookFrom->push_back(name);
         if (list->empty()) emptied.push_back(list);
     }

@@ -177,6 +177,13 @@ TEST(ActionMap, BindingAKeyThatIsTakenSwaps) {
     ASSERT_TRUE(m.BindPad("Jump", PadButton::Start, &took));
     EXPECT_EQ(m.PadText("Escape"), "A") << "Pause keeps a pad button";
     EXPECT_FALSE(m.BindKey("Horizontal", Key::K)) << "an axis binds by direction";
+
+    ActionMap twice;
+    std::string error;
+    ASSERT_TRUE(ActionMap::Parse(R"({"actions": [{"name": "Jump", "keys": ["Space", "K", "Space"]}, {"name": "Attack", "keys": ["J"]}]})",
+                                 "actions.json", twice, error)) << error;
+    twice.BindKey("Attack", Key::Space);
+    EXPECT_EQ(twice.ButtonsOfKey(Key::Space), std::vector<std::string>{"Attack"}) << "a key listed twice is taken both times";
     EXPECT_FALSE(m.BindPad("Horizontal+", PadButton::A)) << "the stick drives the axes";
 }
 
