@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 
 #include "core/Entity.h"
 #include "core/World.h"
@@ -45,16 +44,13 @@ bool IsBackButton(const Widget* w) {
 UiFocus& UiFocus::Of(const World& world) { return world.Extension<UiFocus>(); }
 
 UiFocus::Menu UiFocus::OpenMenu(const World& world) {
-    std::vector<Widget*> widgets = WidgetsInDrawOrder(world);
-    std::unordered_map<const Widget*, size_t> place;
-    for (size_t i = 0; i < widgets.size(); ++i) place[widgets[i]] = i;
     std::vector<std::pair<Widget*, Widget*>> found;  // widget, its panel
     Widget* top = nullptr;
-    for (Widget* w : widgets) {
+    for (Widget* w : WidgetsInDrawOrder(world)) {
         if (!Focusable(w)) continue;
         Widget* panel = OwningPanel(w);
         found.emplace_back(w, panel);
-        if (panel && (!top || place[panel] > place[top])) top = panel;
+        if (panel && panel != top && (!top || DrawnAbove(*panel, *top))) top = panel;
     }
     Menu m;
     m.panel = top;

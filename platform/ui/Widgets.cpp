@@ -139,6 +139,9 @@ void Widget::SetScreenPosition(Vec2 screen) {
 
 namespace {
 // The widgets of a world's active entities, sorted when `dirty` is clear.
+// What the widget list is sorted by: its order, then parents before children, then age.
+std::tuple<int, int, uint64_t> DrawKey(const Widget& w) { return {w.order, DepthOf(w.GetEntity()), w.Serial()}; }
+
 struct WidgetList {
     struct Item {
         std::tuple<int, int, uint64_t> key;
@@ -176,7 +179,7 @@ std::vector<Widget*> WidgetsInDrawOrder(const World& world) {
     for (const auto& i : list.items)
         if (std::get<0>(i.key) != i.widget->order) list.dirty = true;
     if (list.dirty) {
-        for (auto& i : list.items) i.key = {i.widget->order, DepthOf(i.widget->GetEntity()), i.widget->Serial()};
+        for (auto& i : list.items) i.key = DrawKey(*i.widget);
         std::sort(list.items.begin(), list.items.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
         list.dirty = false;
     }
@@ -186,6 +189,8 @@ std::vector<Widget*> WidgetsInDrawOrder(const World& world) {
         if (!i.widget->GetEntity().IsDestroyPending()) out.push_back(i.widget);
     return out;
 }
+
+bool DrawnAbove(const Widget& a, const Widget& b) { return DrawKey(a) > DrawKey(b); }
 
 // ------------------------------------------------------------------ label, panel, slider
 

@@ -113,6 +113,8 @@ private:
 // kept and sorted again only when a widget comes, goes, moves in the hierarchy or changes
 // its order.
 std::vector<Widget*> WidgetsInDrawOrder(const World& world);
+// Whether a comes after b in that order (drawn over it).
+bool DrawnAbove(const Widget& a, const Widget& b);
 
 class Label : public Widget {
 public:
