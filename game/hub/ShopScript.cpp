@@ -34,10 +34,10 @@ void ShopScript::UpgradeHealth() {
     GameManagerScript* profile = gameManagerScript.Get();
     if (!profile) return;
     if (profile->currentMoney < profile->healthPrice) {
-        SoundManager::PlaySound("menuCancel");
+        SoundManager::PlaySound(GetWorld(), "menuCancel");
         return;
     }
-    SoundManager::PlaySound("shopUpgrade");
+    SoundManager::PlaySound(GetWorld(), "shopUpgrade");
     profile->UpdateMaxHealth(healtUpgradeAmount);  // pays, raises the price, calls CheckValues
 }
 
@@ -45,17 +45,17 @@ void ShopScript::UpgradeDamage() {
     GameManagerScript* profile = gameManagerScript.Get();
     if (!profile) return;
     if (profile->currentMoney < profile->attackPrice) {
-        SoundManager::PlaySound("menuCancel");
+        SoundManager::PlaySound(GetWorld(), "menuCancel");
         return;
     }
-    SoundManager::PlaySound("shopUpgrade");
+    SoundManager::PlaySound(GetWorld(), "shopUpgrade");
     profile->UpdateMaxDamage(damageUpgradeAmount);
 }
 
 void ShopScript::OpenShopUI() {
     storeWindowOpen = true;
     SetShown(shopUI, true);
-    SoundManager::PlaySound("shopkeeper");
+    SoundManager::PlaySound(GetWorld(), "shopkeeper");
 }
 
 void ShopScript::CloseShopUI() {

@@ -22,7 +22,7 @@ void PlayerAttack::Attack() {
     if (auto* status = GetEntity().GetScript<PlayerStatus>(); status && status->isDead) return;
 
     if (animator) animator->Play("Player_attack_anim");
-    SoundManager::PlaySound("weapon");
+    SoundManager::PlaySound(GetWorld(), "weapon");
 
     Vec2 centre = attackPoint ? attackPoint->Position().xy() : GetEntity().Position().xy();
     // Held as Refs: a hit may switch off or remove what a later collider belongs to.

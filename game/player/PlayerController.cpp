@@ -61,7 +61,7 @@ void PlayerController::PlayerDirection() {
 void PlayerController::Jump() {
     if (animator) animator->SetTrigger("Jump");
     if (playerRb) playerRb->SetVelocity({playerRb->Velocity().x, jumpForce});
-    SoundManager::PlaySound("jump");
+    SoundManager::PlaySound(GetWorld(), "jump");
 }
 
 void PlayerController::Crouch() {

@@ -46,13 +46,13 @@ void PlayerStatus::AddHealth(int healthDrop) {
 
 Sequence PlayerStatus::ColorEffect() {
     Ref<Sprite> sprite = GetEntity().GetComponent<Sprite>();
-    if (sprite && PlayerOptions::On("HitFlash")) sprite->SetColor(Color::Red());
+    if (sprite && PlayerOptions::On(GetWorld(), "HitFlash")) sprite->SetColor(Color::Red());
     co_await Wait(0.1);
     if (sprite) sprite->SetColor(Color::White());
 }
 
 Sequence PlayerStatus::Death() {
-    SoundManager::PlaySound("playerDeath");
+    SoundManager::PlaySound(GetWorld(), "playerDeath");
     if (PlayerController* controller = GetEntity().GetScript<PlayerController>()) {
         if (controller->animator) controller->animator->Play("Player_death_anim");
         controller->SetEnabled(false);

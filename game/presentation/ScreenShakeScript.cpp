@@ -16,7 +16,7 @@ void ScreenShakeScript::OnLateFrame() {
     // Paused, the shake stands still with the game (behind the pause menu) and goes on after.
     if (DeltaTime() <= 0) return;
     shakeTimeRemaining -= DeltaTime();
-    if (!PlayerOptions::On("ScreenShake")) return;  // the shake runs its time out unseen
+    if (!PlayerOptions::On(GetWorld(), "ScreenShake")) return;  // the shake runs its time out unseen
     float dx = Random::Range(-0.1f, 0.1f) * shakePower;
     float dy = Random::Range(-0.1f, 0.1f) * shakePower;
     Entity& e = GetEntity();

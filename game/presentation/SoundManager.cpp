@@ -1,146 +1,87 @@
 #include "presentation/SoundManager.h"
 
+#include <array>
 #include <cstring>
 
+#include "audio/Audio.h"
 #include "core/Random.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 
 namespace draug::game {
-
-int SoundManager::attackSound = -1;
-int SoundManager::jumpSound = -1;
-int SoundManager::hitSound = -1;
-int SoundManager::menuOkSound = -1;
-int SoundManager::menuCancelSound = -1;
-int SoundManager::enemyDeathSound = -1;
-int SoundManager::playerDeathSound = -1;
-int SoundManager::draugAttSound1 = -1;
-int SoundManager::draugAttSound2 = -1;
-int SoundManager::coinSound = -1;
-int SoundManager::healthSound = -1;
-int SoundManager::witchAttSound1 = -1;
-int SoundManager::witchAttSound2 = -1;
-int SoundManager::shopUpgradeSound = -1;
-int SoundManager::shopkeeperSound = -1;
-int SoundManager::draugBossAttSound1 = -1;
-int SoundManager::draugBossAttSound2 = -1;
-int SoundManager::fallenGodAttackSound = -1;
-int SoundManager::fallenGodDeathSound = -1;
-int SoundManager::godThunderSound = -1;
-int SoundManager::demonAttackSound = -1;
-int SoundManager::fenrirAttackSound = -1;
-Ref<AudioSource> SoundManager::audioSrc;
-int SoundManager::rnd = 0;
-
 namespace {
 
-// The sound names scripts pass, and the clip (or pair of clips) each plays.
-struct SoundName {
-    const char* name;
-    int* first;
-    int* second;  // null for a name with one clip
-};
-
-const SoundName kSounds[] = {
-    {"weapon", &SoundManager::attackSound, nullptr},
-    {"jump", &SoundManager::jumpSound, nullptr},
-    {"hit", &SoundManager::hitSound, nullptr},
-    {"menuOk", &SoundManager::menuOkSound, nullptr},
-    {"menuCancel", &SoundManager::menuCancelSound, nullptr},
-    {"enemyDeath", &SoundManager::enemyDeathSound, nullptr},
-    {"playerDeath", &SoundManager::playerDeathSound, nullptr},
-    {"draugAttack", &SoundManager::draugAttSound1, &SoundManager::draugAttSound2},
-    {"coinPick", &SoundManager::coinSound, nullptr},
-    {"healthPick", &SoundManager::healthSound, nullptr},
-    {"witchAttack", &SoundManager::witchAttSound1, &SoundManager::witchAttSound2},
-    {"shopUpgrade", &SoundManager::shopUpgradeSound, nullptr},
-    {"shopkeeper", &SoundManager::shopkeeperSound, nullptr},
-    {"draugBossAtt", &SoundManager::draugBossAttSound1, &SoundManager::draugBossAttSound2},
-    {"fallenGodAttack", &SoundManager::fallenGodAttackSound, nullptr},
-    {"fallenGodDeath", &SoundManager::fallenGodDeathSound, nullptr},
-    {"godThunder", &SoundManager::godThunderSound, nullptr},
-    {"demonAttack", &SoundManager::demonAttackSound, nullptr},
-    {"fenrirAttack", &SoundManager::fenrirAttackSound, nullptr},
-};
-
-// The clips in the order they are loaded, with their resource names.
-struct ClipResource {
-    int* clip;
+// Every clip, one line each, in the order they are loaded: the field that shows its id, the
+// resource it is loaded from and the sound name scripts pass. Two clips under one name are a
+// pair, of which each call plays one at random.
+struct Clip {
+    const char* field;
     const char* resource;
+    const char* sound;
 };
 
-const ClipResource kClips[] = {
-    {&SoundManager::attackSound, "weapon"},
-    {&SoundManager::jumpSound, "jump"},
-    {&SoundManager::hitSound, "enemyHit"},
-    {&SoundManager::menuOkSound, "menuOk"},
-    {&SoundManager::menuCancelSound, "menuCancel"},
-    {&SoundManager::enemyDeathSound, "enemyDeath"},
-    {&SoundManager::playerDeathSound, "playerDeath"},
-    {&SoundManager::draugAttSound1, "draugAttack1"},
-    {&SoundManager::draugAttSound2, "draugAttack2"},
-    {&SoundManager::coinSound, "coin"},
-    {&SoundManager::healthSound, "health"},
-    {&SoundManager::witchAttSound1, "witchAttack1"},
-    {&SoundManager::witchAttSound2, "witchAttack2"},
-    {&SoundManager::shopUpgradeSound, "shopUpgrade"},
-    {&SoundManager::shopkeeperSound, "shopkeeper"},
-    {&SoundManager::draugBossAttSound1, "draugBossAttack1"},
-    {&SoundManager::draugBossAttSound2, "draugBossAttack2"},
-    {&SoundManager::fallenGodAttackSound, "godAttack"},
-    {&SoundManager::fallenGodDeathSound, "godDeath"},
-    {&SoundManager::godThunderSound, "godThunder"},
-    {&SoundManager::demonAttackSound, "demonAttack"},
-    {&SoundManager::fenrirAttackSound, "fenrirAttack"},
+constexpr Clip kClips[] = {
+    {"attackSound", "weapon", "weapon"},
+    {"jumpSound", "jump", "jump"},
+    {"hitSound", "enemyHit", "hit"},
+    {"menuOkSound", "menuOk", "menuOk"},
+    {"menuCancelSound", "menuCancel", "menuCancel"},
+    {"enemyDeathSound", "enemyDeath", "enemyDeath"},
+    {"playerDeathSound", "playerDeath", "playerDeath"},
+    {"draugAttSound1", "draugAttack1", "draugAttack"},
+    {"draugAttSound2", "draugAttack2", "draugAttack"},
+    {"coinSound", "coin", "coinPick"},
+    {"healthSound", "health", "healthPick"},
+    {"witchAttSound1", "witchAttack1", "witchAttack"},
+    {"witchAttSound2", "witchAttack2", "witchAttack"},
+    {"shopUpgradeSound", "shopUpgrade", "shopUpgrade"},
+    {"shopkeeperSound", "shopkeeper", "shopkeeper"},
+    {"draugBossAttSound1", "draugBossAttack1", "draugBossAtt"},
+    {"draugBossAttSound2", "draugBossAttack2", "draugBossAtt"},
+    {"fallenGodAttackSound", "godAttack", "fallenGodAttack"},
+    {"fallenGodDeathSound", "godDeath", "fallenGodDeath"},
+    {"godThunderSound", "godThunder", "godThunder"},
+    {"demonAttackSound", "demonAttack", "demonAttack"},
+    {"fenrirAttackSound", "fenrirAttack", "fenrirAttack"},
+};
+constexpr size_t kClipCount = std::size(kClips);
+
+// What a world's sound player holds: the clip ids of its device (-1 for a clip that is
+// missing), the source of the SoundManager that began last and the last pair draw.
+struct SoundBank {
+    SoundBank() { ids.fill(-1); }
+    std::array<int, kClipCount> ids;
+    Ref<AudioSource> source;
+    int rnd = 0;
 };
 
 }  // namespace
 
 void SoundManager::OnBegin() {
+    SoundBank& bank = GetWorld().Extension<SoundBank>();
     AudioDevice& device = GetWorld().Audio();
-    for (const ClipResource& c : kClips) *c.clip = device.LoadClip(c.resource);
-    audioSrc = GetEntity().GetComponent<AudioSource>();
+    for (size_t i = 0; i < kClipCount; ++i) bank.ids[i] = device.LoadClip(kClips[i].resource);
+    bank.source = GetEntity().GetComponent<AudioSource>();
 }
 
-void SoundManager::RandomizeSound() { rnd = Random::Range(1, 3); }
-
-void SoundManager::PlaySound(const char* clip) {
-    RandomizeSound();
+void SoundManager::PlaySound(World& world, const char* clip) {
+    SoundBank& bank = world.Extension<SoundBank>();
+    bank.rnd = Random::Range(1, 3);  // 1 or 2
     if (!clip) return;
-    for (const SoundName& s : kSounds) {
-        if (std::strcmp(s.name, clip) != 0) continue;
-        int id = (s.second && rnd != 1) ? *s.second : *s.first;
-        if (AudioSource* src = audioSrc.Get()) src->PlayOneShot(id, 1.0f);
+    for (size_t i = 0; i < kClipCount; ++i) {
+        if (std::strcmp(kClips[i].sound, clip) != 0) continue;
+        bool pair = i + 1 < kClipCount && std::strcmp(kClips[i + 1].sound, clip) == 0;
+        int id = bank.ids[pair && bank.rnd != 1 ? i + 1 : i];
+        if (AudioSource* src = bank.source.Get()) src->PlayOneShot(id, 1.0f);
         return;
     }
 }
 
 void SoundManager::Reflect(Reflector& r) {
-    r.Field("attackSound", attackSound);
-    r.Field("jumpSound", jumpSound);
-    r.Field("hitSound", hitSound);
-    r.Field("menuOkSound", menuOkSound);
-    r.Field("menuCancelSound", menuCancelSound);
-    r.Field("enemyDeathSound", enemyDeathSound);
-    r.Field("playerDeathSound", playerDeathSound);
-    r.Field("draugAttSound1", draugAttSound1);
-    r.Field("draugAttSound2", draugAttSound2);
-    r.Field("coinSound", coinSound);
-    r.Field("healthSound", healthSound);
-    r.Field("witchAttSound1", witchAttSound1);
-    r.Field("witchAttSound2", witchAttSound2);
-    r.Field("shopUpgradeSound", shopUpgradeSound);
-    r.Field("shopkeeperSound", shopkeeperSound);
-    r.Field("draugBossAttSound1", draugBossAttSound1);
-    r.Field("draugBossAttSound2", draugBossAttSound2);
-    r.Field("fallenGodAttackSound", fallenGodAttackSound);
-    r.Field("fallenGodDeathSound", fallenGodDeathSound);
-    r.Field("godThunderSound", godThunderSound);
-    r.Field("demonAttackSound", demonAttackSound);
-    r.Field("fenrirAttackSound", fenrirAttackSound);
-    r.Field("audioSrc", audioSrc);
-    r.Field("rnd", rnd);
+    SoundBank& bank = GetWorld().Extension<SoundBank>();
+    for (size_t i = 0; i < kClipCount; ++i) r.Field(kClips[i].field, bank.ids[i]);
+    r.Field("audioSrc", bank.source);
+    r.Field("rnd", bank.rnd);
 }
 
 DRAUG_SCRIPT(SoundManager);

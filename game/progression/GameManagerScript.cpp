@@ -10,9 +10,12 @@
 
 namespace draug::game {
 
-Ref<GameManagerScript> GameManagerScript::gameManager;
-
 namespace {
+// The world's registered profile, held as a Ref so it reads as gone once destroyed.
+struct ProfileSlot {
+    Ref<GameManagerScript> profile;
+};
+
 constexpr const char* kMoney = "MoneyAmount";
 constexpr const char* kHighScore = "HighScore";
 constexpr const char* kMaxHealth = "MaxHealth";
@@ -22,10 +25,12 @@ constexpr const char* kAttackPrice = "AttackPrice";
 
 }  // namespace
 
+GameManagerScript* GameManagerScript::Registered(World& world) { return world.Extension<ProfileSlot>().profile.Get(); }
+
 void GameManagerScript::OnCreate() {
-    GameManagerScript* registered = gameManager.Get();
+    GameManagerScript* registered = Registered(GetWorld());
     if (!registered || registered->GetEntity().IsDestroyPending()) {
-        gameManager = this;
+        GetWorld().Extension<ProfileSlot>().profile = this;
         GetEntity().KeepAcrossScenes();
     } else {
         GetEntity().Destroy();
@@ -84,7 +89,7 @@ void GameManagerScript::RefreshShop() {
 }
 
 void GameManagerScript::Reflect(Reflector& r) {
-    r.Field("gameManager", gameManager);
+    r.Field("gameManager", GetWorld().Extension<ProfileSlot>().profile);
     r.Field("currentMoney", currentMoney);
     r.Field("highScore", highScore);
     r.Field("maxHealth", maxHealth);

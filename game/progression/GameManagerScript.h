@@ -2,9 +2,9 @@
 // The player's profile: money, the best score and the two upgradable statistics with their
 // prices, kept in the platform's store and on an entity that survives scene loads.
 //
-// The first GameManagerScript to be created registers itself in `gameManager` and keeps its
-// entity across scenes; a later copy (one that came with a newly loaded scene) destroys its
-// own entity. Both load the six stored values when they are created. Every change is written
+// The first GameManagerScript of a world to be created registers itself as that world's
+// profile (Registered) and keeps its entity across scenes; a later copy in the same world (one
+// that came with a newly loaded scene) destroys its own entity. Each world has its own. Both load the six stored values when they are created. Every change is written
 // to the store at once; a purchase writes money, statistic and price in one write. Amounts
 // stop at the ends of the int range. A default is never written until its value changes.
 // Readers find the profile as the first live GameManagerScript of the scene.
@@ -14,7 +14,8 @@ namespace draug::game {
 
 class GameManagerScript : public Script {
 public:
-    static Ref<GameManagerScript> gameManager;  // the registered profile; gone once destroyed
+    // The world's registered profile; null once it is destroyed, or before one is made.
+    static GameManagerScript* Registered(World& world);
 
     int currentMoney = 0;
     int highScore = 0;

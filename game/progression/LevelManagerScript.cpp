@@ -89,7 +89,7 @@ Sequence LevelManagerScript::DamageEffect() {
                 m->damageEffetBool = false;
             }
         }
-    } running{this, PlayerOptions::On("HitStop")};
+    } running{this, PlayerOptions::On(GetWorld(), "HitStop")};
     // Switched off by the player, the slow-down is skipped but its time still runs, so the
     // flag (and whatever waits on it) keeps the same timing.
     bool slow = running.slow;

@@ -17,13 +17,13 @@ void MenuScript::OnFrame() {
         Resume();
         return;
     }
-    SoundManager::PlaySound("menuCancel");
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
     ShowMenus();
     menuOpen = true;
 }
 
 void MenuScript::Resume() {
-    SoundManager::PlaySound("menuCancel");
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
     HideMenus();
     menuOpen = false;
 }
@@ -50,13 +50,13 @@ void MenuScript::ShowMenus() {
 }
 
 void MenuScript::ShowSettingsPanel() {
-    SoundManager::PlaySound("menuOk");
+    SoundManager::PlaySound(GetWorld(), "menuOk");
     HideMenus();
     SetShown(settingsPanel, true);
 }
 
 void MenuScript::ShowWeaponsPanel() {
-    SoundManager::PlaySound("menuOk");
+    SoundManager::PlaySound(GetWorld(), "menuOk");
     HideMenus();
     SetShown(weaponsPanel, true);
 }

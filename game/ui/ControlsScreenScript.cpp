@@ -58,36 +58,36 @@ void ControlsScreenScript::OnBegin() {
 
 void ControlsScreenScript::Open() {
     if (!panel) return;
-    SoundManager::PlaySound("menuOk");
+    SoundManager::PlaySound(GetWorld(), "menuOk");
     SetShown(settingsPanel_, false);
     SetShown(panel, true);
     GetWorld().SetTimeScale(0);
-    if (!PlayerOptions::Current())
+    if (!PlayerOptions::Of(GetWorld()))
         Log::Warning("Controls screen: there are no player options, so bindings cannot change");
     StopWaiting(kIdle);
 }
 
 void ControlsScreenScript::Back() {
     StopWaiting("");
-    SoundManager::PlaySound("menuCancel");
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
     SetShown(panel, false);
     SetShown(settingsPanel_, true);
     GetWorld().SetTimeScale(1);
 }
 
 void ControlsScreenScript::Reset() {
-    PlayerOptions* options = PlayerOptions::Current();
+    PlayerOptions* options = PlayerOptions::Of(GetWorld());
     if (!options) return;
-    SoundManager::PlaySound("menuOk");
+    SoundManager::PlaySound(GetWorld(), "menuOk");
     bool saved = options->ResetBindings();
     StopWaiting(saved ? "Every binding is back to its default."
                       : "Every binding is back to its default (could not be saved).");
 }
 
 void ControlsScreenScript::Choose(ControlsRowScript& row, bool pad) {
-    PlayerOptions* options = PlayerOptions::Current();
+    PlayerOptions* options = PlayerOptions::Of(GetWorld());
     if (!options || (pad && !row.padButton)) return;
-    SoundManager::PlaySound("menuOk");
+    SoundManager::PlaySound(GetWorld(), "menuOk");
     waitRow_ = &row;
     waitPad_ = pad;
     Input& in = GetWorld().GetInput();
@@ -123,7 +123,7 @@ void ControlsScreenScript::OnFrame() {
 }
 
 void ControlsScreenScript::Bind(const Input::Captured& press) {
-    PlayerOptions* options = PlayerOptions::Current();
+    PlayerOptions* options = PlayerOptions::Of(GetWorld());
     ControlsRowScript* row = waitRow_.Get();
     Input& in = GetWorld().GetInput();
     bool cancel = press.pad != waitPad_ ||
@@ -145,7 +145,7 @@ void ControlsScreenScript::Bind(const Input::Captured& press) {
     std::string status = map.SlotLabel(row->slot) + ": " +
                          (press.pad ? PadButtonName(press.button) : KeyName(press.key)) +
                          Moved(took, map, press.pad) + (saved ? "" : " (could not be saved)");
-    SoundManager::PlaySound("menuOk");
+    SoundManager::PlaySound(GetWorld(), "menuOk");
     StopWaiting(status);
 }
 
@@ -158,7 +158,7 @@ void ControlsScreenScript::StopWaiting(const std::string& status) {
 
 void ControlsScreenScript::ShowRows() {
     if (!panel) return;
-    PlayerOptions* options = PlayerOptions::Current();
+    PlayerOptions* options = PlayerOptions::Of(GetWorld());
     const ActionMap& map = options ? options->Bindings() : GetWorld().GetInput().Actions();
     ControlsRowScript* waiting = waitRow_.Get();
     ForEachRow(*panel, [&](ControlsRowScript& row) {

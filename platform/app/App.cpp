@@ -314,9 +314,10 @@ int RunApp(const AppOptions& options, const char* argv0) {
     SettingsStore profile(dataDir / "profile.store");
     world.SetStore(&profile);
     SpriteLibrary::SetAssetsDir(assetsDir);
-    // The player's options, beside the profile; PlayerOptions::Current() from here on, so the
-    // window backend can read and switch fullscreen in Init.
+    // The player's options, beside the profile; the world's from here on, so the window
+    // backend can read and switch fullscreen in Init.
     PlayerOptions playerOptions(dataDir / "options.store");
+    playerOptions.UseIn(world);
     Random::Seed(options.seedGiven ? options.seed : static_cast<uint64_t>(SDL_GetTicks64()) ^ 0x9e3779b97f4a7c15ull);
 
     InputScript script;

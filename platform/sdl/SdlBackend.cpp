@@ -41,7 +41,7 @@ const bool kRegistered = [] {
 SdlBackend::SdlBackend() : input_({static_cast<float>(kLogicalW), static_cast<float>(kLogicalH)}) {}
 
 SdlBackend::~SdlBackend() {
-    if (PlayerOptions* o = PlayerOptions::Current()) o->SetFullscreenHandler(nullptr);
+    if (PlayerOptions* o = *options_) o->SetFullscreenHandler(nullptr);
     input_.CloseControllers();
     render_.reset();
     canvas_.reset();  // textures and fonts before the renderer and SDL_ttf
@@ -70,7 +70,8 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     sdlStarted_ = true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    PlayerOptions* playerOptions = PlayerOptions::Current();
+    options_ = PlayerOptions::HandleOf(world);
+    PlayerOptions* playerOptions = *options_;
     if (options.fullscreen || (playerOptions && playerOptions->Fullscreen())) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("Draugheim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window_) {
@@ -196,7 +197,7 @@ void SdlBackend::ApplySuspension() {
 void SdlBackend::SaveForBackground(World& world) {
     world.EnterBackground();
     if (!world.Store().Flush()) Log::Warning("going to the background with the store " + world.Store().File().string() + " unwritten");
-    if (PlayerOptions* o = PlayerOptions::Current(); o && !o->Save())
+    if (PlayerOptions* o = *options_; o && !o->Save())
         Log::Warning("going to the background with the options " + o->File().string() + " unwritten");
     ApplySuspension();  // the sound stops now: a later event of this pump may already block
 }
@@ -204,7 +205,7 @@ void SdlBackend::SaveForBackground(World& world) {
 void SdlBackend::ToggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Through the player's options when there are some, so the choice is kept for next time.
-    if (PlayerOptions* o = PlayerOptions::Current()) o->Set("Fullscreen", full ? 0 : 1);
+    if (PlayerOptions* o = *options_) o->Set("Fullscreen", full ? 0 : 1);
     else SetFullscreen(!full);
 }
 

@@ -24,6 +24,7 @@
 #include "audio/Audio.h"
 #include "audio/LateAudioDevice.h"
 #include "sdl/SdlInput.h"
+#include "ui/PlayerOptions.h"
 
 namespace draug {
 
@@ -52,6 +53,8 @@ public:
     bool SaveScreenshot(const std::string& file, std::string& error);
 
 private:
+    // The world's options, taken in Init: null when it has none, or once they are gone.
+    PlayerOptions::Handle options_ = std::make_shared<PlayerOptions* const>(nullptr);
     void WindowEvent(World& world, const SDL_WindowEvent& e);
     // The logical size for the window's shape: 720 high, as wide as the window from 4:3 to 21:9.
     void FitLogicalSize(World& world);

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "audio/Audio.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "log/Log.h"
 
 namespace draug {
 namespace {
-PlayerOptions*& CurrentSlot() {
-    static PlayerOptions* current = nullptr;
-    return current;
-}
+// A world's options: the handle of those it was given.
+struct OptionsSlot {
+    PlayerOptions::Handle options;
+};
 }  // namespace
 
 const std::vector<PlayerOptions::Option>& PlayerOptions::All() {
@@ -48,23 +49,29 @@ PlayerOptions::PlayerOptions(std::filesystem::path file) : store_(std::move(file
         }
         values_[o.name] = v;
     }
-    previous_ = CurrentSlot();
-    CurrentSlot() = this;
 }
 
-PlayerOptions::~PlayerOptions() {
-    if (CurrentSlot() == this) CurrentSlot() = previous_;
+PlayerOptions::~PlayerOptions() { *self_ = nullptr; }
+
+void PlayerOptions::UseIn(World& world) { world.Extension<OptionsSlot>().options = self_; }
+
+PlayerOptions::Handle PlayerOptions::HandleOf(const World& world) {
+    Handle& h = world.Extension<OptionsSlot>().options;
+    return h ? h : std::make_shared<PlayerOptions* const>(nullptr);
 }
 
-PlayerOptions* PlayerOptions::Current() { return CurrentSlot(); }
+PlayerOptions* PlayerOptions::Of(const World& world) {
+    const Handle& h = world.Extension<OptionsSlot>().options;
+    return h ? *h : nullptr;
+}
 
-bool PlayerOptions::On(const std::string& name) {
-    if (PlayerOptions* o = Current()) return o->Get(name) != 0;
+bool PlayerOptions::On(const World& world, const std::string& name) {
+    if (PlayerOptions* o = Of(world)) return o->Get(name) != 0;
     const Option* o = Find(name);
     return o && o->fallback != 0;
 }
 
-float PlayerOptions::TextScale() { return On("LargeText") ? 1.25f : 1.0f; }
+float PlayerOptions::TextScale(const World& world) { return On(world, "LargeText") ? 1.25f : 1.0f; }
 
 int32_t PlayerOptions::Get(const std::string& name) const {
     auto it = values_.find(name);

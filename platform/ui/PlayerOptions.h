@@ -12,13 +12,15 @@
 // The three effect switches only show or skip the effect: with one off, every timer and
 // flag behind it runs as before, so attacks, damage and their timings do not change.
 //
-// The game creates one at start (RunApp); the newest one alive is PlayerOptions::Current(),
-// which is what option sliders and toggle buttons edit. Every change is applied at once to the
-// attached audio device and, for "Fullscreen", to the registered handler.
+// The game creates one at start (RunApp) and hands it to its world (UseIn); the world's are
+// PlayerOptions::Of(world), which its option sliders and toggle buttons edit. Every change is
+// applied at once to the attached audio device and, for "Fullscreen", to the registered
+// handler. Two worlds alive at once each read and edit their own.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ namespace draug {
 
 class AudioDevice;
 class Input;
+class World;
 
 class PlayerOptions {
 public:
@@ -49,8 +52,15 @@ public:
     PlayerOptions(const PlayerOptions&) = delete;
     PlayerOptions& operator=(const PlayerOptions&) = delete;
 
-    // The newest PlayerOptions still alive, or null.
-    static PlayerOptions* Current();
+    // These become the options of `world`, in place of any it had; they stop being so when
+    // they are destroyed, whichever of the two goes first.
+    void UseIn(World& world);
+    // The options of `world`, or null when it has none or they are gone.
+    static PlayerOptions* Of(const World& world);
+    // The same, as a handle kept by one that may outlive the options: it reads null once they
+    // are gone.
+    using Handle = std::shared_ptr<PlayerOptions* const>;
+    static Handle HandleOf(const World& world);
 
     // The value of an option (0 and an error logged for an unknown name).
     int32_t Get(const std::string& name) const;
@@ -64,11 +74,11 @@ public:
     int32_t MusicVolume() const { return Get("MusicVolume"); }
     int32_t EffectsVolume() const { return Get("EffectsVolume"); }
     bool Fullscreen() const { return Get("Fullscreen") != 0; }
-    // Whether an on/off option is on in the current options, or its default when there are
-    // none (a test world, a tool).
-    static bool On(const std::string& name);
-    // The factor on every font size: 1, or a step larger with "LargeText".
-    static float TextScale();
+    // Whether an on/off option is on in the world's options, or its default when it has none
+    // (a test world, a tool).
+    static bool On(const World& world, const std::string& name);
+    // The factor on every font size in that world: 1, or a step larger with "LargeText".
+    static float TextScale(const World& world);
 
     // Applies both volumes to the device now and after every change; null detaches.
     void AttachAudio(AudioDevice* device);
@@ -105,7 +115,8 @@ private:
     ActionMap defaultBindings_ = ActionMap::Defaults();
     ActionMap bindings_ = ActionMap::Defaults();
     std::function<void(bool)> fullscreen_;
-    PlayerOptions* previous_ = nullptr;
+    // Shared with the worlds that use these options; set to null as they are destroyed.
+    std::shared_ptr<PlayerOptions*> self_ = std::make_shared<PlayerOptions*>(this);
 };
 
 }  // namespace draug

@@ -246,7 +246,7 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
             w->minValue = static_cast<float>(o->min);
             w->maxValue = static_cast<float>(o->max);
             w->value = static_cast<float>(o->fallback);
-            if (PlayerOptions* po = PlayerOptions::Current()) w->value = static_cast<float>(po->Get(w->option));
+            if (PlayerOptions* po = PlayerOptions::Of(e.GetWorld())) w->value = static_cast<float>(po->Get(w->option));
             w->interactive = true;
         }
         r.Number("value", w->value);

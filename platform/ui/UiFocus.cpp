@@ -73,7 +73,7 @@ void UiFocus::Move(World& world, const Menu& menu, Dir d) {
         float v = std::clamp(s->value + (d == Right ? step : -step), s->minValue, s->maxValue);
         if (s->option.empty()) {
             s->value = v;
-        } else if (PlayerOptions* o = PlayerOptions::Current()) {
+        } else if (PlayerOptions* o = PlayerOptions::Of(world)) {
             o->Set(s->option, static_cast<int32_t>(std::lround(v)), true);
             s->value = static_cast<float>(o->Get(s->option));
         }

@@ -43,7 +43,7 @@ bool Usable(const Widget* w) { return w && w->GetEntity().ActiveInHierarchy() &&
 void ApplySlider(Slider& s, float x, bool save) {
     s.value = s.ValueAt(x);
     if (s.option.empty()) return;
-    PlayerOptions* o = PlayerOptions::Current();
+    PlayerOptions* o = PlayerOptions::Of(s.GetWorld());
     if (!o) {
         Log::Warning("slider '" + s.GetEntity().Path() + "': no player options to change '" + s.option + "'");
         return;
@@ -133,7 +133,7 @@ void UiSystem::End(World& world, Track& t, Vec2 at, bool lifted) {
         if (lifted && b->clickOn == ClickOn::Release && Usable(b) && b->TouchRect().Contains(at)) b->Press();
     } else if (auto* sl = dynamic_cast<Slider*>(w)) {
         if (lifted) ApplySlider(*sl, at.x, false);
-        if (PlayerOptions* o = PlayerOptions::Current(); o && !sl->option.empty()) o->Save();
+        if (PlayerOptions* o = PlayerOptions::Of(world); o && !sl->option.empty()) o->Save();
     }
 }
 
@@ -273,7 +273,7 @@ void UiSystem::AfterInput(World& world) {
             if (f.id == tracks_[i].finger && f.downFrame == tracks_[i].downFrame && f.downFrame != frame) Move(world, tracks_[i], f.position);
 
     // Sliders of options show the option, unless a finger is on them.
-    if (PlayerOptions* o = PlayerOptions::Current())
+    if (PlayerOptions* o = PlayerOptions::Of(world))
         for (Widget* w : WidgetsInDrawOrder(world))
             if (auto* s = dynamic_cast<Slider*>(w); s && !s->option.empty()) {
                 bool dragged = std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.widget.Get() == s; });

@@ -88,9 +88,9 @@ void OutlineCircle(Canvas& canvas, Vec2 centre, float radius, Color c) {
     }
 }
 
-void CentredText(Canvas& canvas, const std::string& text, Rect r, float size, Color c, bool bold) {
+void CentredText(const World& world, Canvas& canvas, const std::string& text, Rect r, float size, Color c, bool bold) {
     if (text.empty()) return;
-    size *= PlayerOptions::TextScale();
+    size *= PlayerOptions::TextScale(world);
     // A caption never runs out of its button: larger text shrinks back to the width it has.
     float wide = canvas.MeasureText(text, size, bold).x;
     if (wide > r.w * 0.94f && wide > 0) size *= r.w * 0.94f / wide;
@@ -198,7 +198,7 @@ void Label::Draw(Canvas& canvas) {
     if (text.empty()) return;
     Rect r = ScreenRect();
     float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + r.w / 2 : r.x + r.w;
-    float size = fontSize * PlayerOptions::TextScale();
+    float size = fontSize * PlayerOptions::TextScale(GetWorld());
     canvas.Text(text, {x, r.y + (r.h - size) / 2}, size, color, align, bold);
 }
 
@@ -249,7 +249,7 @@ void Button::Press() {
         }
     }
     if (!option.empty()) {
-        if (PlayerOptions* o = PlayerOptions::Current()) o->Toggle(option);
+        if (PlayerOptions* o = PlayerOptions::Of(world)) o->Toggle(option);
         else Log::Warning(where + ": no player options to change '" + option + "'");
     }
     if (onClick) {
@@ -293,7 +293,7 @@ void Button::Draw(Canvas& canvas) {
     // centred in what is left, so a long one does not run into the box.
     Rect caption = r;
     if (!option.empty()) {
-        PlayerOptions* o = PlayerOptions::Current();
+        PlayerOptions* o = PlayerOptions::Of(GetWorld());
         float s = std::min(r.h * 0.45f, 28.0f);
         Rect box{r.x + r.w - s - r.h * 0.3f, r.y + (r.h - s) / 2, s, s};
         canvas.OutlineRect(box, textColor);
@@ -304,15 +304,15 @@ void Button::Draw(Canvas& canvas) {
     // goes underneath it instead of squeezing in beside.
     std::string key = r.w < r.h * 1.5f && !text.empty() ? HintText() : std::string{};
     if (!key.empty()) {
-        CentredText(canvas, text, caption, fontSize, textColor, bold);
+        CentredText(GetWorld(), canvas, text, caption, fontSize, textColor, bold);
         // It stands on the scene, not on the button: a dark shadow keeps it readable on snow.
         float small = std::max(14.0f, fontSize * 0.5f);
         Rect under{r.x - r.w / 2, r.y + r.h + 2, r.w * 2, small * 1.2f};
-        CentredText(canvas, key, {under.x + 2, under.y + 2, under.w, under.h}, small, Color{0, 0, 0, 0.8f}, bold);
-        CentredText(canvas, key, under, small, textColor, bold);
+        CentredText(GetWorld(), canvas, key, {under.x + 2, under.y + 2, under.w, under.h}, small, Color{0, 0, 0, 0.8f}, bold);
+        CentredText(GetWorld(), canvas, key, under, small, textColor, bold);
         return;
     }
-    CentredText(canvas, Caption(), caption, fontSize, textColor, bold);
+    CentredText(GetWorld(), canvas, Caption(), caption, fontSize, textColor, bold);
 }
 
 void VirtualButton::Draw(Canvas& canvas) {
@@ -325,7 +325,7 @@ void VirtualButton::Draw(Canvas& canvas) {
         FillDisc(canvas, c, radius, held ? pressedColor : color);
         OutlineCircle(canvas, c, radius, Color{1, 1, 1, 0.6f});
     }
-    CentredText(canvas, Caption(), r, fontSize, textColor, bold);
+    CentredText(GetWorld(), canvas, Caption(), r, fontSize, textColor, bold);
 }
 
 // ------------------------------------------------------------------ stick

@@ -36,6 +36,7 @@ struct Controls {
         options.reset();
         options = std::make_unique<PlayerOptions>(file);
         g = std::make_unique<GameWorld>();
+        options->UseIn(g->world);
         options->AttachInput(&g->world.GetInput(), ActionMap::Defaults());
         ASSERT_TRUE(g->world.LoadSceneNow(scene));
         Frames(g->world, 2);

@@ -154,19 +154,19 @@ TEST(Profile, MoneyStatisticsAndPricesStopAtTheEndsOfTheRange) {
 TEST(Profile, ASecondCopyGoesUnlessTheFirstIsBeingDestroyed) {
     Profile p;
     World& w = *p.world;
-    ASSERT_EQ(GameManagerScript::gameManager.Get(), p.gm);
+    ASSERT_EQ(GameManagerScript::Registered(w), p.gm);
     auto* extra = w.CreateEntity("GameManager")->AddScript<GameManagerScript>();
     EXPECT_TRUE(extra->GetEntity().IsDestroyPending()) << "the registered one stays the only one";
-    EXPECT_EQ(GameManagerScript::gameManager.Get(), p.gm);
+    EXPECT_EQ(GameManagerScript::Registered(w), p.gm);
     Frame(w);
 
     p.gm->GetEntity().Destroy();
     auto* next = w.CreateEntity("GameManager")->AddScript<GameManagerScript>();
     EXPECT_FALSE(next->GetEntity().IsDestroyPending()) << "the old copy is going: the new one stays";
-    EXPECT_EQ(GameManagerScript::gameManager.Get(), next);
+    EXPECT_EQ(GameManagerScript::Registered(w), next);
     EXPECT_TRUE(next->GetEntity().KeptAcrossScenes());
     Frame(w);
-    EXPECT_EQ(GameManagerScript::gameManager.Get(), next);
+    EXPECT_EQ(GameManagerScript::Registered(w), next);
     EXPECT_EQ(w.FindScript<GameManagerScript>(), next);
 }
 

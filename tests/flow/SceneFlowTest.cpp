@@ -151,7 +151,7 @@ TEST(SceneFlow, WholeFlowFromTheStartMenu) {
              ASSERT_EQ(g.world.ActiveSceneName(), "Longhouse_2");
              profile = g.world.FindScript<GameManagerScript>();
              ASSERT_TRUE(profile);
-             EXPECT_EQ(GameManagerScript::gameManager.Get(), profile.Get());
+             EXPECT_EQ(GameManagerScript::Registered(g.world), profile.Get());
              profile->AddMoney(12);
              EXPECT_FALSE(Shown(dialog()));
              EXPECT_EQ(g.world.TimeScale(), 1);
@@ -286,12 +286,12 @@ TEST(SceneFlow, AProfileThatIsGoneIsReplacedByTheNextScenesCopy) {
     first->AddMoney(2);
     first->GetEntity().Destroy();
     Frame(g.world);
-    EXPECT_FALSE(GameManagerScript::gameManager) << "reads as gone";
+    EXPECT_FALSE(GameManagerScript::Registered(g.world)) << "reads as gone";
     ASSERT_TRUE(g.world.LoadSceneNow("SampleScene"));
     Frame(g.world);
     auto* second = g.world.FindScript<GameManagerScript>();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(GameManagerScript::gameManager.Get(), second);
+    EXPECT_EQ(GameManagerScript::Registered(g.world), second);
     EXPECT_TRUE(second->GetEntity().KeptAcrossScenes());
     EXPECT_EQ(second->currentMoney, 42) << "loaded from the store";
 }

@@ -56,7 +56,7 @@ TEST(SoundManager, EachNamePlaysItsOwnClipAndPairsPlayBothHalves) {
         SCOPED_TRACE(name);
         s.audio.ClearHistory();
         std::map<std::string, int> counts;
-        for (int i = 0; i < 200; ++i) SoundManager::PlaySound(name);
+        for (int i = 0; i < 200; ++i) SoundManager::PlaySound(s.world, name);
         for (auto& c : s.Played()) ++counts[c];
         std::set<std::string> heard;
         for (auto& [c, n] : counts) heard.insert(c);
@@ -73,7 +73,7 @@ TEST(SoundManager, EveryCallDrawsOnceAndOnlyExactNamesPlay) {
     const char* names[] = {"Jump", "enemyHit", "coin", "weapon ", "", "WEAPON", nullptr, "weapon", "draugAttack"};
     for (const char* n : names) {
         uint64_t before = Random::Draws();
-        SoundManager::PlaySound(n);
+        SoundManager::PlaySound(s.world, n);
         EXPECT_EQ(Random::Draws(), before + 1) << (n ? n : "(null)");
     }
     EXPECT_EQ(s.Played().size(), 2u) << "only \"weapon\" and \"draugAttack\" are sound names";
@@ -85,7 +85,7 @@ TEST(SoundManager, AfterItsSceneIsGoneASoundPlaysNothingUntilTheNextOneBegins) {
     s.player->Destroy();
     Frame(s.world);
     uint64_t before = Random::Draws();
-    SoundManager::PlaySound("weapon");
+    SoundManager::PlaySound(s.world, "weapon");
     EXPECT_TRUE(s.Played().empty()) << "the old scene's source is gone";
     EXPECT_EQ(Random::Draws(), before + 1);
 
@@ -93,7 +93,7 @@ TEST(SoundManager, AfterItsSceneIsGoneASoundPlaysNothingUntilTheNextOneBegins) {
     next->AddComponent<AudioSource>();
     next->AddScript<SoundManager>();
     Frame(s.world);
-    SoundManager::PlaySound("coinPick");
+    SoundManager::PlaySound(s.world, "coinPick");
     EXPECT_EQ(s.Played(), std::vector<std::string>{"coin"});
 }
 

@@ -22,6 +22,7 @@ Seen OneHit(const char* switchedOff) {
     PlayerOptions options("");
     if (switchedOff) options.Set(switchedOff, 0);
     PlayerWorld p;
+    options.UseIn(p.w);
     Entity* camera = p.w.CreateEntity("Main Camera");
     auto* shake = camera->AddScript<ScreenShakeScript>();
     p.Settle();
@@ -66,12 +67,20 @@ TEST(EffectSwitches, EachSkipsOnlyItsOwnEffect) {
 }
 
 TEST(EffectSwitches, DefaultToOnWithoutOptionsAndLargeTextScalesText) {
-    EXPECT_TRUE(PlayerOptions::On("ScreenShake"));
-    EXPECT_FALSE(PlayerOptions::On("LargeText"));
-    EXPECT_FLOAT_EQ(PlayerOptions::TextScale(), 1);
-    PlayerOptions options("");
-    options.Set("LargeText", 1);
-    EXPECT_GT(PlayerOptions::TextScale(), 1);
+    World w;
+    EXPECT_TRUE(PlayerOptions::On(w, "ScreenShake"));
+    EXPECT_FALSE(PlayerOptions::On(w, "LargeText"));
+    EXPECT_FLOAT_EQ(PlayerOptions::TextScale(w), 1);
+    {
+        PlayerOptions options("");
+        options.UseIn(w);
+        options.Set("LargeText", 1);
+        options.Set("ScreenShake", 0);
+        EXPECT_FLOAT_EQ(PlayerOptions::TextScale(w), 1.25f);
+        EXPECT_FALSE(PlayerOptions::On(w, "ScreenShake"));
+    }
+    EXPECT_TRUE(PlayerOptions::On(w, "ScreenShake")) << "options that are gone read as none";
+    EXPECT_FLOAT_EQ(PlayerOptions::TextScale(w), 1);
 }
 
 }  // namespace

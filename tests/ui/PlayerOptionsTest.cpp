@@ -24,9 +24,11 @@ TEST(PlayerOptions, AreAppliedToTheVolumesAndKeptAcrossAReopen) {
     TempContent dir;
     fs::path file = dir.dir / "options.store";
     VolumeDevice audio;
+    World w;
     {
         PlayerOptions o(file);
-        EXPECT_EQ(PlayerOptions::Current(), &o);
+        o.UseIn(w);
+        EXPECT_EQ(PlayerOptions::Of(w), &o);
         o.AttachAudio(&audio);
         EXPECT_FLOAT_EQ(audio.volume[SoundCategory::Music], 0.8f);
         EXPECT_FLOAT_EQ(audio.volume[SoundCategory::Effects], 1.0f);
@@ -43,7 +45,7 @@ TEST(PlayerOptions, AreAppliedToTheVolumesAndKeptAcrossAReopen) {
         EXPECT_EQ(window, std::vector<bool>{true});
         EXPECT_FALSE(o.Toggle("MusicVolume"));
     }
-    EXPECT_EQ(PlayerOptions::Current(), nullptr);
+    EXPECT_EQ(PlayerOptions::Of(w), nullptr) << "options that are gone read as none";
     {
         PlayerOptions o(file);
         o.AttachAudio(&audio);
@@ -81,7 +83,8 @@ TEST(PlayerOptions, SlidersAndToggleButtonsEditThem) {
     // Music slider: (440, 340) to (840, 380); the toggle below it.
     UiWorld u(R"({"name": "Music", "ui": {"type": "slider", "option": "MusicVolume", "size": [400, 40], "offset": [0, 0]}},
                  {"name": "Full", "ui": {"type": "button", "text": "Fullscreen", "offset": [0, 120], "size": [300, 80],
-                                         "onClick": {"option": "Fullscreen", "action": "toggle"}}})");
+                                         "onClick": {"option": "Fullscreen", "action": "toggle"}}})",
+              &options);
     ASSERT_TRUE(u.loaded);
     auto* slider = u.Widget<Slider>("Music");
     EXPECT_FLOAT_EQ(slider->value, 80);

@@ -13,6 +13,7 @@
 #include "content/Reflect.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "ui/PlayerOptions.h"
 #include "ui/UiSystem.h"
 #include "ui/Widgets.h"
 
@@ -59,8 +60,10 @@ struct UiWorld {
     World w;
     bool loaded = false;
 
-    explicit UiWorld(const std::string& entities) {
+    // With options, they are the world's (PlayerOptions::UseIn) before the scene loads.
+    explicit UiWorld(const std::string& entities, PlayerOptions* options = nullptr) {
         content.Write("scenes/Test.json", R"({"scene": "Test", "entities": [)" + entities + "]}");
+        if (options) options->UseIn(w);
         w.SetContent(&lib);
         w.AddSystem(&ui);
         loaded = w.LoadSceneNow("Test");

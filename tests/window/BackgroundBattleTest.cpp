@@ -44,6 +44,7 @@ protected:
         fs::create_directories(data());
         store_ = std::make_unique<SettingsStore>(data() / "profile.store");
         options_ = std::make_unique<PlayerOptions>(data() / "options.store");
+        options_->UseIn(world_);
         world_.SetContent(&content_);
         world_.SetStore(store_.get());
         AppOptions app;

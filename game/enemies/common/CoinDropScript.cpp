@@ -23,7 +23,7 @@ void CoinDropScript::OnZoneEnter(const ZoneEvent& other) {
         display->Show();
     }
     GetEntity().Destroy();
-    SoundManager::PlaySound("coinPick");
+    SoundManager::PlaySound(GetWorld(), "coinPick");
 }
 
 void CoinDropScript::Reflect(Reflector& r) { r.Field("value", value); }

@@ -52,7 +52,7 @@ void EnemyHealth::TakeDamage(int damage) {
     if (LevelManagerScript* lm = levelManagerScript.Get(); lm && !lm->damageEffetBool)
         Start(lm->DamageEffectDelay(0.2f));
     Start(ColorEffectDelay());
-    SoundManager::PlaySound("hit");
+    SoundManager::PlaySound(GetWorld(), "hit");
     currenHealth -= static_cast<float>(damage);
     enemyHealthbarScript->SetHealth(currenHealth, maxHealth);
     if (currenHealth <= 0) Die();
@@ -63,7 +63,7 @@ void EnemyHealth::Die() {
     if (auto* drop = Needed<CoinDropPrefabScript>("CoinDropPrefabScript")) drop->CoinDrop();
     // After the player's death the spawner is gone: the kill is then reported to no one.
     if (auto* spawner = GetWorld().FindScript<EnemySpawnerScript>()) spawner->EnemyDestroyed(GetEntity().Name());
-    SoundManager::PlaySound("enemyDeath");
+    SoundManager::PlaySound(GetWorld(), "enemyDeath");
     enemyHealthbarScript->slider->GetEntity().SetActive(false);
     if (LevelManagerScript* lm = levelManagerScript.Get()) lm->UpdateScore(killScore);
     dead = true;
@@ -82,7 +82,7 @@ Sequence EnemyHealth::ColorEffectDelay() {
 
 Sequence EnemyHealth::ColorEffect() {
     Ref<Sprite> sprite = GetEntity().GetComponent<Sprite>();
-    if (sprite && PlayerOptions::On("HitFlash")) sprite->SetColor(Color::Red());
+    if (sprite && PlayerOptions::On(GetWorld(), "HitFlash")) sprite->SetColor(Color::Red());
     co_await Wait(0.1);
     if (sprite) sprite->SetColor(Color::White());
 }

@@ -15,7 +15,7 @@ void HealthDropScript::OnZoneEnter(const ZoneEvent& other) {
     if (!status) return;
     status->AddHealth(healthDropAmount);
     GetEntity().Destroy();
-    SoundManager::PlaySound("healthPick");
+    SoundManager::PlaySound(GetWorld(), "healthPick");
 }
 
 void HealthDropScript::Reflect(Reflector& r) { r.Field("healthDropAmount", healthDropAmount); }

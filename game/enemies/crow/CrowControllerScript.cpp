@@ -89,7 +89,7 @@ void CrowControllerScript::DropAttack() {
 Sequence CrowControllerScript::DropAttackCo() {
     attaking = true;
     co_await Wait(kReleaseDelay);
-    SoundManager::PlaySound("draugAttack");
+    SoundManager::PlaySound(GetWorld(), "draugAttack");
     World& world = GetWorld();
     if (Entity* bomb = world.Content()->Instantiate(world, dropPrefab)) bomb->SetPosition(dropPoint->Position());
     co_await Wait(kAttackRest);

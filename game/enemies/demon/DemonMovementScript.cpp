@@ -116,7 +116,7 @@ void DemonMovementScript::EnemyLogic() {
 
 void DemonMovementScript::Attack() {
     // Repeated every frame while the player stays close: the roar goes with a strike's start.
-    if (!animator->GetBool("Attack")) SoundManager::PlaySound("demonAttack");
+    if (!animator->GetBool("Attack")) SoundManager::PlaySound(GetWorld(), "demonAttack");
     SetActive(damageArea, true);
     attackMode = true;
     timer = intTimer;

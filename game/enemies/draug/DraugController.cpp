@@ -87,7 +87,7 @@ void DraugController::Attack() {
     attacking = true;
     Flip();
     animator->SetTrigger("Attack");
-    SoundManager::PlaySound("draugAttack");
+    SoundManager::PlaySound(GetWorld(), "draugAttack");
     Start(Cooldown(cooldownTime));
 }
 

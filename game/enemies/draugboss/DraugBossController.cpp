@@ -43,7 +43,7 @@ void DraugBossController::DetectPlayer() {
 
 void DraugBossController::Attack() {
     if (cooldown) return;
-    SoundManager::PlaySound("draugBossAtt");
+    SoundManager::PlaySound(GetWorld(), "draugBossAtt");
     attaking = true;
     animator->Play("Draug2_attack_anim");
     Start(Cooldown(cooldownTime));

@@ -44,7 +44,7 @@ void FallenGodControllerScript::OnFrame() {
     }
     EnemyHealth* health = GetEntity().GetScript<EnemyHealth>();
     if (health && health->dead) {
-        SoundManager::PlaySound("fallenGodDeath");
+        SoundManager::PlaySound(GetWorld(), "fallenGodDeath");
         animator->Play("FallenGod_death_anim");
         GetEntity().RemoveScript(this);
     }
@@ -52,14 +52,14 @@ void FallenGodControllerScript::OnFrame() {
 
 void FallenGodControllerScript::HitAttack() {
     if (cooldown) return;
-    SoundManager::PlaySound("fallenGodAttack");
+    SoundManager::PlaySound(GetWorld(), "fallenGodAttack");
     animator->Play("FallenGod_attack1_anim");
     Start(AttackScreenShake());
     cooldownCo = Start(Cooldown(kHitCooldown));
 }
 
 void FallenGodControllerScript::LightningAttack() {
-    SoundManager::PlaySound("godThunder");
+    SoundManager::PlaySound(GetWorld(), "godThunder");
     animator->Play("FallenGod_attack2_anim");
     Start(SummonLightning());
 }

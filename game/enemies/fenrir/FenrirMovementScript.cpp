@@ -117,7 +117,7 @@ void FenrirMovementScript::Jump() {
         const float force = static_cast<float>(jumpAttackForce);
         body->AddImpulse({up.x * force, up.y * force});
     }
-    SoundManager::PlaySound("fenrirAttack");
+    SoundManager::PlaySound(GetWorld(), "fenrirAttack");
     jumped = true;
 }
 

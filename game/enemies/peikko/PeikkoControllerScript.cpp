@@ -35,7 +35,7 @@ void PeikkoControllerScript::OnPhysicsStep() {
 }
 
 void PeikkoControllerScript::Attack() {
-    SoundManager::PlaySound("draugBossAtt");
+    SoundManager::PlaySound(GetWorld(), "draugBossAtt");
     attaking = true;
     animator->Play("Peikko_attack_anim");
     Start(AttackScreenShake());

@@ -56,7 +56,7 @@ void WitchControllerScript::Attack() {
     if (Entity* bolt = GetWorld().Content()->Instantiate(GetWorld(), lightningBoltPrefab))
         bolt->SetPosition(GetEntity().Position());
     Start(Cooldown());
-    SoundManager::PlaySound("witchAttack");
+    SoundManager::PlaySound(GetWorld(), "witchAttack");
 }
 
 void WitchControllerScript::Flip() {
