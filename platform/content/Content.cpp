@@ -121,12 +121,11 @@ public:
     }
     void Field(const char* n, LayerMask& v) override {
         if (auto* j = Take(n)) {
-            if (!j->is_array()) Bad(n, "a list of layer numbers", *j);
+            if (!j->is_array()) Bad(n, "a list of layers", *j);
             v.bits = 0;
             for (auto& l : *j) {
                 int layer = -1;
-                if (!JsonToInt(l, layer).empty() || layer < 0 || layer > 31)
-                    Fail(n, "layers are whole numbers from 0 to 31");
+                if (std::string e = JsonToLayer(l, layer); !e.empty()) Fail(n, e);
                 v.bits |= 1u << layer;
             }
         }
@@ -289,6 +288,20 @@ std::string JsonToInt(const json& j, int& out) {
                                              j.get<int64_t>() <= std::numeric_limits<int>::max();
     if (!fits) return "the whole number " + j.dump() + " is beyond what an int holds";
     out = static_cast<int>(j.get<int64_t>());
+    return "";
+}
+
+std::string JsonToLayer(const nlohmann::json& j, int& out) {
+    if (j.is_string()) {
+        out = LayerNumber(j.get<std::string>());
+        if (out >= 0) return "";
+        std::string known;
+        for (auto& [name, layer] : LayerNames()) known += (known.empty() ? "" : ", ") + name;
+        return "no layer named '" + j.get<std::string>() + "' (the layers named are " + (known.empty() ? "none" : known) + ")";
+    }
+    if (!j.is_number_integer()) return "expected a layer, a number from 0 to 31 or a name, got " + JsonKindName(j);
+    if (std::string e = JsonToInt(j, out); !e.empty()) return e;
+    if (out < 0 || out > 31) return "expected a layer from 0 to 31, got " + std::to_string(out);
     return "";
 }
 
@@ -513,8 +526,9 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
     else if (!ctx.inTemplate_) ctx.sceneRoots_.push_back(e);
     e->SetActive(Get<bool>(j, "active", true, ctx, e, "entity"));
     e->SetTag(Get<std::string>(j, "tag", "Untagged", ctx, e, "entity"));
-    int layer = Get<int>(j, "layer", 0, ctx, e, "entity");
-    if (layer < 0 || layer > 31) ctx.Fail(e, "field 'layer': expected 0 to 31, got " + std::to_string(layer));
+    int layer = 0;
+    if (j.contains("layer"))
+        if (std::string err = JsonToLayer(j["layer"], layer); !err.empty()) ctx.Fail(e, "field 'layer': " + err);
     e->SetLayer(layer);
     if (j.contains("position")) e->SetLocalPosition(ReadVec3(j["position"], ctx, e, "position"));
     if (j.contains("rotation")) e->SetRotation(ReadVec3(j["rotation"], ctx, e, "rotation"));

@@ -1,6 +1,6 @@
 #pragma once
 // Scenes and templates as JSON files under the content folder:
-//   content/scenes/NAME.json     {"scene": NAME, "layerCollisionsOff": [[7, 8]], "entities": [...]}
+//   content/scenes/NAME.json     {"scene": NAME, "layerCollisionsOff": [["Player", "Enemies"]] (layers by name or number), "entities": [...]}
 //   content/templates/NAME.json  {"template": NAME, "entity": {...}}
 // An entity: {"name", "tag", "layer", "active", "position", "rotation", "scale",
 //   "keepAcrossScenes", "scripts": [{"class", "enabled", "fields": {...}}], "children": [...],
@@ -147,6 +147,8 @@ std::string JsonKindName(const nlohmann::json& j);
 // float (1e39) or int (1e10) can, and converting those silently gives inf or garbage.
 std::string JsonToFloat(const nlohmann::json& j, float& out);
 std::string JsonToInt(const nlohmann::json& j, int& out);
+// A physics layer: its number (0 to 31) or a registered name (core/Registry.h, RegisterLayerName).
+std::string JsonToLayer(const nlohmann::json& j, int& out);
 
 // For --dump and tests: every entity, its transform, active flag, parts and scripts with fields.
 nlohmann::json DumpWorld(const World& world);

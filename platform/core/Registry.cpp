@@ -11,6 +11,7 @@ struct Lists {
     std::map<std::string, PartLoader> parts;
     std::vector<PartDumper> dumpers;
     std::map<std::string, SceneSettingLoader> sceneSettings;
+    std::map<std::string, int> layerNames;
 };
 // Made on first use: registrations run from static initialisers in any order.
 Lists& All() {
@@ -48,5 +49,14 @@ void RegisterSceneSetting(const std::string& key, SceneSettingLoader loader) {
     All().sceneSettings[key] = std::move(loader);
 }
 const std::map<std::string, SceneSettingLoader>& SceneSettings() { return All().sceneSettings; }
+
+void RegisterLayerName(const std::string& name, int layer) { All().layerNames[name] = layer; }
+
+int LayerNumber(const std::string& name) {
+    auto it = All().layerNames.find(name);
+    return it == All().layerNames.end() ? -1 : it->second;
+}
+
+const std::map<std::string, int>& LayerNames() { return All().layerNames; }
 
 }  // namespace draug

@@ -42,6 +42,13 @@ const std::vector<PartDumper>& PartDumpers();
 void RegisterSceneSetting(const std::string& key, SceneSettingLoader loader);
 const std::map<std::string, SceneSettingLoader>& SceneSettings();
 
+// Names of the physics layers (0 to 31), which content may write instead of the numbers: the
+// game names its own from one list. Unnamed layers are known by their number alone.
+void RegisterLayerName(const std::string& name, int layer);
+// The layer of that name; -1 for a name no one registered.
+int LayerNumber(const std::string& name);
+const std::map<std::string, int>& LayerNames();
+
 // What a room hands to every world as it is made (its services, core/Services.h); run by the
 // world's constructor, in the order registered.
 using WorldSetup = std::function<void(World&)>;

@@ -54,12 +54,13 @@ void LoadColliders(Entity& e, const json& j, LoadContext& ctx) {
 void LoadLayerCollisionsOff(World& world, const json* j, LoadContext& ctx) {
     world.Physics().ResetLayerCollisions();
     if (!j) return;
-    if (!j->is_array()) ctx.Fail(nullptr, "field 'layerCollisionsOff': expected a list of pairs of layer numbers");
+    if (!j->is_array()) ctx.Fail(nullptr, "field 'layerCollisionsOff': expected a list of pairs of layers");
     for (auto& pair : *j) {
+        if (!pair.is_array() || pair.size() != 2)
+            ctx.Fail(nullptr, "field 'layerCollisionsOff': expected pairs of layers (numbers 0 to 31 or names), got " + pair.dump());
         int a = -1, b = -1;
-        if (!pair.is_array() || pair.size() != 2 || !JsonToInt(pair[0], a).empty() || !JsonToInt(pair[1], b).empty() ||
-            a < 0 || a > 31 || b < 0 || b > 31)
-            ctx.Fail(nullptr, "field 'layerCollisionsOff': expected pairs of layer numbers (0 to 31)");
+        for (auto [value, out] : {std::pair{&pair[0], &a}, std::pair{&pair[1], &b}})
+            if (std::string e = JsonToLayer(*value, *out); !e.empty()) ctx.Fail(nullptr, "field 'layerCollisionsOff': " + e);
         world.Physics().SetLayerCollision(a, b, false);
     }
 }

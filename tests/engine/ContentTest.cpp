@@ -7,6 +7,7 @@
 
 #include "TestScripts.h"
 #include "content/Content.h"
+#include "core/Registry.h"
 #include "log/Log.h"
 #include "physics/Physics.h"
 
@@ -35,15 +36,21 @@ const char* kCoin = R"({"template": "Coin", "entity": {
     "scripts": [{"class": "AllFields", "fields": {"target": ".", "recorder": "Shine"}}],
     "children": [{"name": "Shine", "scripts": [{"class": "Recorder", "fields": {"label": "shine"}}]}]}})";
 
-const char* kScene = R"({"scene": "Battle", "layerCollisionsOff": [[7, 8]], "entities": [
+// Content may name a layer instead of giving its number.
+const bool kGuardsNamed = [] {
+    RegisterLayerName("Guards", 8);
+    return true;
+}();
+
+const char* kScene = R"({"scene": "Battle", "layerCollisionsOff": [[7, "Guards"]], "entities": [
     {"name": "Player", "tag": "Player", "layer": 3, "position": [1, 2, 0], "scale": [0.5, 0.5, 0.5],
      "body": {"type": "dynamic", "gravityScale": 2},
      "colliders": [{"shape": "box", "size": [1, 2]}],
      "children": [{"name": "Feet", "position": [0, -1]}],
      "scripts": [{"class": "AllFields", "fields": {
         "count": 3, "speed": 2.5, "flag": true, "text": "Bjørn", "v2": [1, 2], "v3": [1, 2, 3],
-        "tint": [1, 0, 0], "mask": [6, 8], "prefab": "Coin", "target": "Player/Feet", "recorder": "Judge"}}]},
-    {"name": "Judge", "active": false, "scripts": [{"class": "Recorder", "enabled": false}]},
+        "tint": [1, 0, 0], "mask": [6, "Guards"], "prefab": "Coin", "target": "Player/Feet", "recorder": "Judge"}}]},
+    {"name": "Judge", "layer": "Guards", "active": false, "scripts": [{"class": "Recorder", "enabled": false}]},
     {"template": "Coin", "name": "PlacedCoin", "position": [4, 0]}]})";
 
 TEST(Content, SceneLoadsFieldsReferencesAndParts) {
@@ -71,6 +78,7 @@ TEST(Content, SceneLoadsFieldsReferencesAndParts) {
     ASSERT_TRUE(f->recorder);
     EXPECT_FALSE(f->recorder->IsEnabled());
     EXPECT_EQ(player->Layer(), 3);
+    EXPECT_EQ(f->recorder->GetEntity().Layer(), 8);
     EXPECT_FALSE(w.Physics().LayersCollide(7, 8));
     EXPECT_NE(w.FindEntity("PlacedCoin"), nullptr);
     EXPECT_FLOAT_EQ(w.FindEntity("PlacedCoin")->Position().x, 4);
@@ -113,6 +121,8 @@ TEST(Content, ErrorsNameTheFileTheEntityAndTheField) {
         {"unknown part", R"({"entities": [{"name": "A", "rigidbody": {}}]})", "entity 'A'", "unknown field 'rigidbody'"},
         {"bad layer", R"({"entities": [{"name": "A", "layer": 40}]})", "entity 'A'", "field 'layer'"},
         {"layer just past the last", R"({"entities": [{"name": "A", "layer": 32}]})", "entity 'A'", "field 'layer'"},
+        {"unknown layer name", R"({"entities": [{"name": "A", "layer": "Gaurds"}]})", "field 'layer'", "no layer named 'Gaurds'"},
+        {"unknown layer pair", R"({"layerCollisionsOff": [["Guards", "Nope"]], "entities": [{"name": "A"}]})", "field 'layerCollisionsOff'", "no layer named 'Nope'"},
         {"mask layer just past the last", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"mask": [6, 32]}}]}]})", "field 'mask'", "0 to 31"},
         {"fraction for a whole number", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"count": 1.5}}]}]})", "field 'count'", "expected a whole number"},
         {"broken template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Broken"}}]}]})", "content/templates/Broken.json", "unknown field 'oops'"},

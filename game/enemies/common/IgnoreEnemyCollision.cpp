@@ -1,12 +1,13 @@
 #include "enemies/common/IgnoreEnemyCollision.h"
 
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "physics/Physics.h"
 
 namespace draug::game {
 
-void IgnoreEnemyCollision::OnBegin() { GetWorld().Physics().SetLayerCollision(7, 8, false); }
+void IgnoreEnemyCollision::OnBegin() { GetWorld().Physics().SetLayerCollision(kLayerPlayer, kLayerEnemies, false); }
 
 DRAUG_SCRIPT(IgnoreEnemyCollision);
 

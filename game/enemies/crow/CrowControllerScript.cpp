@@ -4,6 +4,7 @@
 
 #include "anim/Animator.h"
 #include "content/Content.h"
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "enemies/common/EnemyHealth.h"
@@ -14,7 +15,6 @@
 namespace draug::game {
 
 namespace {
-constexpr int kGroundLayer = 6;
 constexpr float kDeathSpeed = 0.5f;
 constexpr float kDeathFallSpeed = 2.0f;
 constexpr float kDeathGravityScale = 2.0f;
@@ -103,7 +103,7 @@ void CrowControllerScript::OnContact(const ContactEvent& other) {
         GetEntity().SetLocalScale({static_cast<float>(-movementDirection), 1, 1});
     }
     Entity* hit = other.entity.Get();
-    if (hit && hit->Layer() == kGroundLayer) {
+    if (hit && hit->Layer() == kLayerGround) {
         // It lies where it came down: the arena's ground has no friction to stop it sliding.
         rb->SetVelocity({0, rb->Velocity().y});
         animator->Play("Crow_groundhit_anim");

@@ -1,6 +1,7 @@
 #include "enemies/draug/DraugController.h"
 
 #include "anim/Animator.h"
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "enemies/common/EnemyAttackDamage.h"
@@ -12,13 +13,13 @@
 namespace draug::game {
 
 void DraugController::OnCreate() {
-    GetWorld().Physics().SetLayerCollision(8, 7, false);
+    GetWorld().Physics().SetLayerCollision(kLayerEnemies, kLayerPlayer, false);
     animator = GetEntity().GetComponent<Animator>();
     target = GetWorld().FindEntity("Player");
 }
 
 void DraugController::OnBegin() {
-    GetEntity().SetLayer(8);
+    GetEntity().SetLayer(kLayerEnemies);
     currentSpeed = movementSpeed;
     rb = GetEntity().GetComponent<Body>();
     Start(FlipIdle(flipIdleTime));

@@ -1,6 +1,7 @@
 #include "enemies/draugboss/DraugBossController.h"
 
 #include "anim/Animator.h"
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "physics/Physics.h"
@@ -16,7 +17,7 @@ constexpr float kSlideImpulse = 4.0f;
 }  // namespace
 
 void DraugBossController::OnCreate() {
-    GetWorld().Physics().SetLayerCollision(8, 7, false);
+    GetWorld().Physics().SetLayerCollision(kLayerEnemies, kLayerPlayer, false);
     FindAnimatorAndTarget();
 }
 

@@ -2,6 +2,7 @@
 
 #include "anim/Animator.h"
 #include "content/Content.h"
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "enemies/common/EnemyHealth.h"
@@ -29,8 +30,7 @@ constexpr float kGroundBoltHeight = -2.5f;
 
 void FallenGodControllerScript::OnBegin() {
     targer = GetWorld().FindEntity("Player");
-    GetWorld().Physics().SetLayerCollision(8, 7, false);
-    GetWorld().Physics().SetLayerCollision(8, 13, false);
+    GetWorld().Physics().SetLayerCollision(kLayerEnemies, kLayerPlayer, false);
     animator = GetEntity().GetComponent<Animator>();
     Start(Spawn());
 }

@@ -1,6 +1,7 @@
 #include "enemies/peikko/PeikkoControllerScript.h"
 
 #include "anim/Animator.h"
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "physics/Physics.h"
@@ -18,8 +19,7 @@ constexpr float kShakePower = 0.8f;
 
 void PeikkoControllerScript::OnCreate() {
     PhysicsWorld& physics = GetWorld().Physics();
-    physics.SetLayerCollision(8, 7, false);
-    physics.SetLayerCollision(8, 13, false);
+    physics.SetLayerCollision(kLayerEnemies, kLayerPlayer, false);
     FindAnimatorAndTarget();
 }
 

@@ -2,6 +2,7 @@
 
 #include "anim/Animator.h"
 #include "content/Content.h"
+#include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "enemies/common/EnemyHealth.h"
@@ -12,14 +13,14 @@
 namespace draug::game {
 
 void WitchControllerScript::OnCreate() {
-    GetWorld().Physics().SetLayerCollision(8, 7, false);
+    GetWorld().Physics().SetLayerCollision(kLayerEnemies, kLayerPlayer, false);
     animator = GetEntity().GetComponent<Animator>();
     target = GetWorld().FindEntity("Player");
     attackZone = GetWorld().FindEntity("WitchAttackZone");
 }
 
 void WitchControllerScript::OnBegin() {
-    GetEntity().SetLayer(8);
+    GetEntity().SetLayer(kLayerEnemies);
     currentSpeed = movementSpeed;
     rb = GetEntity().GetComponent<Body>();
     walkCoroutine = Start(ChangeDirection());
