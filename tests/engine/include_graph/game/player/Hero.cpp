@@ -1,0 +1,3 @@
+// A fixture for the include-graph check: the player reaching up into the hub.
+#include "hub/Stall.h"
+#include "player/Hero.h"
