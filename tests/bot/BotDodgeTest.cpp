@@ -97,8 +97,8 @@ TEST(BotDodge, WhatIsThrownIsEscapedWhenNoticedAndHitsWhenNot) {
         Outcome seen = Throw(c.bolt, 1);
         EXPECT_EQ(seen.healthLost, 0) << c.what << " noticed should be escaped";
         EXPECT_TRUE(seen.boltGone) << c.what << " should have ended within four seconds";
-        if (c.bolt == Bolt::Ground) EXPECT_GT(seen.highest, 1.0f) << "jumped over";
-        if (c.bolt == Bolt::Falling) EXPECT_GT(seen.farthest, 0.8f) << "stepped aside";
+        if (c.bolt == Bolt::Ground) { EXPECT_GT(seen.highest, 1.0f) << "jumped over"; }
+        if (c.bolt == Bolt::Falling) { EXPECT_GT(seen.farthest, 0.8f) << "stepped aside"; }
     }
 }
 

@@ -140,7 +140,7 @@ TEST(DraugBoss, StopsForGoodAtItsOwnDeathOrThePlayers) {
         else a.Kill(b.boss);
         a.Frame();
         EXPECT_EQ(b.boss->GetScript<DraugBossController>(), nullptr);
-        if (!playerDies) EXPECT_EQ(b.anim->CurrentState(), "Draug2_death_anim");
+        if (!playerDies) { EXPECT_EQ(b.anim->CurrentState(), "Draug2_death_anim"); }
         a.Run(4);
         EXPECT_EQ(Strikes(a), 1) << "no strike, sound or slide follows";
         EXPECT_EQ(a.Errors(), 0);

@@ -121,7 +121,7 @@ TEST(Peikko, StopsForGoodAtItsOwnDeathOrThePlayersWithADueShakeDropped) {
         const Vec3 still = a.camera->Position();
         a.Frame();
         EXPECT_EQ(a.peikko->GetScript<PeikkoControllerScript>(), nullptr);
-        if (!playerDies) EXPECT_EQ(a.anim->CurrentState(), "Peikko_death_anim");
+        if (!playerDies) { EXPECT_EQ(a.anim->CurrentState(), "Peikko_death_anim"); }
         a.Run(3);
         EXPECT_FALSE(a.Shaken(still));
         EXPECT_EQ(a.Strikes(), 1);

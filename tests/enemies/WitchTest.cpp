@@ -271,8 +271,8 @@ TEST(WitchBolt, EndsWithoutDamageWhenCutOnTheGroundOrOutrun) {
             EXPECT_NEAR(b->Position().x, last.x, 0.15f) << "where the bolt ended";
             EXPECT_NEAR(b->Position().y, last.y, 0.15f);
         }
-        if (how == "outrun until its flight time") EXPECT_NEAR(last.x, 3.5f * 3, 0.2f) << "3 s of flight";
-        if (how == "on the ground") EXPECT_LT(last.x, 3) << "stopped by the mound";
+        if (how == "outrun until its flight time") { EXPECT_NEAR(last.x, 3.5f * 3, 0.2f) << "3 s of flight"; }
+        if (how == "on the ground") { EXPECT_LT(last.x, 3) << "stopped by the mound"; }
         a.Run(1);
         EXPECT_EQ(a.Count(kBurst), 0) << "the bursts removed themselves";
         EXPECT_EQ(a.Errors(), 0);

@@ -210,8 +210,8 @@ TEST(DesktopAds, SkipButtonOrEscapeSkipsAndTheVideoTakesEveryTouch) {
                 case UiPress: in.PressUiButton(DesktopAdsService::kSkipName); break;
             }
         });
-        if (how == Finger) EXPECT_TRUE(d.world.GetInput().Fingers().front().claimed);
-        if (how == Escape) EXPECT_FALSE(d.world.GetInput().GetKeyDown(Key::Escape)) << "the skip took the key: no pause menu too";
+        if (how == Finger) { EXPECT_TRUE(d.world.GetInput().Fingers().front().claimed); }
+        if (how == Escape) { EXPECT_FALSE(d.world.GetInput().GetKeyDown(Key::Escape)) << "the skip took the key: no pause menu too"; }
         Frame(d.world);
         EXPECT_FALSE(d.service->IsShowing());
         EXPECT_EQ(d.Take(), (std::vector<std::string>{"start Rewarded_Android", "finish Rewarded_Android skipped"}));

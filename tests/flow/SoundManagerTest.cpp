@@ -62,8 +62,9 @@ TEST(SoundManager, EachNamePlaysItsOwnClipAndPairsPlayBothHalves) {
         for (auto& [c, n] : counts) heard.insert(c);
         EXPECT_EQ(heard, clips);
         EXPECT_EQ(s.Played().size(), 200u) << "one clip per call";
-        if (clips.size() == 2)
+        if (clips.size() == 2) {
             for (auto& [c, n] : counts) EXPECT_GT(n, 70) << c << ": each half about equally often";
+        }
     }
 }
 

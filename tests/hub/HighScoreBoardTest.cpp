@@ -72,7 +72,7 @@ TEST(HighScoreBoard, ThePointerIsNamedOncePerChangeAndOpensNothing) {
         h.Frame(30);
         EXPECT_FALSE(h.Shown("ScoreBoard/ScorePanel")) << "resting on the board opens nothing";
         ASSERT_EQ(log.Lines().size(), *s.line ? 1u : 0u);
-        if (*s.line) EXPECT_EQ(log.Lines()[0].text, s.line);
+        if (*s.line) { EXPECT_EQ(log.Lines()[0].text, s.line); }
     }
 
     // The player at the board: still nothing without a tap.

@@ -56,8 +56,8 @@ TEST_F(FileLayerTest, ReadsWholeFilesAndTellsWhyNot) {
         fs::path file = c.make(*this);
         std::string out = "left over", why;
         EXPECT_EQ(ReadTextFile(file, c.limit, out, &why), c.status);
-        if (c.status == ReadStatus::Ok || c.status == ReadStatus::TooLarge) EXPECT_EQ(out, c.text);
-        if (c.status == ReadStatus::Failed) EXPECT_FALSE(why.empty());
+        if (c.status == ReadStatus::Ok || c.status == ReadStatus::TooLarge) { EXPECT_EQ(out, c.text); }
+        if (c.status == ReadStatus::Failed) { EXPECT_FALSE(why.empty()); }
         EXPECT_EQ(FileReadable(file), c.status == ReadStatus::Ok || c.status == ReadStatus::TooLarge);
     }
 }
