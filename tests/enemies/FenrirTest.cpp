@@ -1,5 +1,6 @@
-// Fenrir: the patrol by flipTime, the lunge with its one jump, the bite by the player's name,
-// the recovery and its delay, and the ends at its death or the player's.
+// Fenrir: the patrol by flipTime, the lunge with its one jump and its pace, the bite by the
+// player's name, the recovery (no patrol turn in it) and its delay, and the ends at its death
+// or the player's.
 #include "Arena.h"
 #include "enemies/fenrir/FenrirAttackCheck.h"
 #include "enemies/fenrir/FenrirMovementScript.h"
@@ -113,6 +114,59 @@ TEST(Fenrir, BitesOnlyTheEntityNamedPlayer) {
     EXPECT_TRUE(f.script->attacking) << "the tag draws the lunge";
     EXPECT_FALSE(f.script->attacked) << "the name decides the bite";
     EXPECT_EQ(a.status->currentHealth, 100);
+}
+
+// A recovery outlasting the patrol's timer: Fenrir runs off facing where it bit, and no turn
+// fires until it lunges again. The player stands on its right, so a turn would show as the art
+// looking left.
+TEST(Fenrir, NoPatrolTurnDuringTheRecoveryAfterABite) {
+    Arena a;
+    Wolf f(a, 0);
+    f.script->flipTime = 0.1f;
+    a.Frames(2);
+    a.MovePlayer(5);
+    for (int i = 0; i < 150 && !f.script->attacked; ++i) a.Frame();
+    ASSERT_TRUE(f.script->attacked);
+    ASSERT_EQ(f.e->LocalScale().x, -0.55f) << "facing the player on its right";
+    while (f.script->attacked) {
+        a.Frame();
+        ASSERT_EQ(f.e->LocalScale().x, -0.55f) << "turned " << a.w.Time() << " s in";
+        if (f.script->attacked) {
+            ASSERT_GT(f.Vx(), 0) << "running off in +x";
+        }
+    }
+    EXPECT_TRUE(f.script->attacking) << "the recovery ended in a lunge";
+}
+
+// The lunge slides at attackSpeed by its position and, once inside 3 units of the player, at
+// twice that. Fenrir stands still as the player steps in, so the slide is the lunge's alone.
+TEST(Fenrir, TheLungeDoublesItsPaceInsideThreeUnits) {
+    Arena a;
+    Wolf f(a, 0);
+    f.script->attackSpeed = 4;
+    a.Frames(2);
+    a.MovePlayer(-5.5f);
+    a.Frame();
+    ASSERT_TRUE(f.script->attacking);
+    f.e->GetComponent<Body>()->SetVelocity({0, 0});
+    float far = 0, near = 0;
+    int farSteps = 0, nearSteps = 0;
+    for (int i = 0; i < 100 && !f.script->attacked; ++i) {
+        const float gap = f.e->Position().x - a.player->Position().x;
+        const float x = f.e->Position().x;
+        a.Frame();
+        const float pace = (x - f.e->Position().x) / kFrame;
+        if (gap > 3.3f) {
+            far += pace, ++farSteps;
+        } else if (gap < 2.9f) {
+            near += pace, ++nearSteps;
+        }
+    }
+    ASSERT_GT(farSteps, 5);
+    ASSERT_GT(nearSteps, 3);
+    EXPECT_NEAR(far / farSteps, 4, 0.2f) << "outside 3 units";
+    EXPECT_NEAR(near / nearSteps, 8, 0.4f) << "inside 3 units";
+    EXPECT_TRUE(f.script->attacked) << "and it bit";
 }
 
 TEST(Fenrir, DiesFallingHeavilyAndBitesNoMore) {
