@@ -2,7 +2,7 @@
 // one bolt at a time comes at the player as the game throws it. A bot that notices gets
 // away unhurt, each in its own way (a ground bolt jumped, a falling one stepped away from, a
 // witch's bolt cut); the same bot that does not notice is hit, which shows the bolt would
-// have hurt.
+// have hurt. In the same arena, a foe in reach is struck at the skill's pace.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,8 @@
 #include "bot/BotPlayer.h"
 #include "content/Content.h"
 #include "core/World.h"
+#include "enemies/common/EnemyHealth.h"
+#include "enemies/draug/DraugController.h"
 #include "enemies/fallengod/FallenGodLightningScript.h"
 #include "player/PlayerStatus.h"
 
@@ -29,21 +31,28 @@ struct Outcome {
     bool boltGone = false;
 };
 
-Outcome Throw(Bolt bolt, float dodgeChance) {
-    GameWorld g;
+// The battle scene without its spawner, and the good skill: false with a failure added.
+bool EmptyArena(GameWorld& g, BotSkill& skill) {
     World& w = g.world;
     if (!w.LoadSceneNow("SampleScene")) {
         ADD_FAILURE() << "SampleScene did not load";
-        return {};
+        return false;
     }
     w.Destroy(w.FindEntity("EnemySpawner"));
-    BotSkill skill;
     std::string error;
     if (!BotSkill::Load(std::filesystem::path(DRAUG_GAME_CONTENT_DIR) / "bot" / "skills.json",
                         "good", skill, error)) {
         ADD_FAILURE() << error;
-        return {};
+        return false;
     }
+    return true;
+}
+
+Outcome Throw(Bolt bolt, float dodgeChance) {
+    GameWorld g;
+    World& w = g.world;
+    BotSkill skill;
+    if (!EmptyArena(g, skill)) return {};
     skill.dodgeChance = dodgeChance;
     skill.missChance = 0;
     BotPlayer bot(skill, 7, -1);
@@ -99,6 +108,46 @@ TEST(BotDodge, WhatIsThrownIsEscapedWhenNoticedAndHitsWhenNot) {
         EXPECT_TRUE(seen.boltGone) << c.what << " should have ended within four seconds";
         if (c.bolt == Bolt::Ground) { EXPECT_GT(seen.highest, 1.0f) << "jumped over"; }
         if (c.bolt == Bolt::Falling) { EXPECT_GT(seen.farthest, 0.8f) << "stepped aside"; }
+    }
+}
+
+// A foe that stands in reach and takes every blow: the bot strikes it again each time its
+// skill's interval is over, and never sooner. The player's own cooldown (0.35 s) is shorter, so
+// the pace is the bot's.
+TEST(BotStrike, KeepsToItsSkillsStrikeInterval) {
+    GameWorld g;
+    World& w = g.world;
+    BotSkill skill;
+    ASSERT_TRUE(EmptyArena(g, skill));
+    skill.strikeInterval = 0.6f;
+    skill.thinkTime = 0.05f;
+    skill.missChance = 0;
+    skill.dodgeChance = 0;
+    BotPlayer bot(skill, 7, -1);
+    auto frame = [&] {
+        w.GetInput().BeginFrame();
+        bot.Feed(w);
+        w.Frame(kFrame);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    Entity* player = w.FindEntity("Player");
+    Entity* foe = w.Content()->Instantiate(w, "EnemyDraug");
+    foe->GetScript<EnemyHealth>()->maxHealth = 100000;
+    foe->SetPosition({player->Position().x + 1.5f, player->Position().y, 0});
+    foe->GetScript<DraugController>()->SetEnabled(false);
+
+    std::vector<double> strikes;
+    const double until = w.RealTime() + 4;
+    while (w.RealTime() < until) {
+        const int before = g.audio.CountOf("weapon");
+        frame();
+        if (g.audio.CountOf("weapon") > before) strikes.push_back(w.RealTime());
+    }
+    ASSERT_GE(strikes.size(), 4u) << "it strikes the foe in reach";
+    for (size_t i = 1; i < strikes.size(); ++i) {
+        const double gap = strikes[i] - strikes[i - 1];
+        EXPECT_GE(gap, 0.6 - 1e-6) << "strike " << i << " too soon";
+        EXPECT_LE(gap, 0.7) << "strike " << i << " late: it waits for nothing else";
     }
 }
 
