@@ -117,6 +117,7 @@ TEST(Bindings, ADamagedOrStrangeOptionsFileFallsBackToTheDefaultsWithAWarning) {
     } cases[] = {
         {"unreadable lines", "# draugheim store 1\nKey.Jump=##\n\x01\x02garbage\nMusicVolume=30\n", "is damaged", 30},
         {"no such key", "# draugheim store 1\nKey.Jump=9999\nMusicVolume=40\n", "binding Key.Jump = 9999 names no key", 40},
+        {"one past the last key", "# draugheim store 1\nKey.Jump=51\nMusicVolume=45\n", "binding Key.Jump = 51 names no key", 45},
         {"no such pad button", "# draugheim store 1\nPad.Jump=-7\nMusicVolume=50\n", "binding Pad.Jump = -7 names no pad button", 50},
     };
     for (const Case& c : cases) {
@@ -132,6 +133,32 @@ TEST(Bindings, ADamagedOrStrangeOptionsFileFallsBackToTheDefaultsWithAWarning) {
         EXPECT_EQ(p.w.GetInput().Actions().ButtonsOfPad(PadButton::A), ActionMap::Defaults().ButtonsOfPad(PadButton::A));
         EXPECT_EQ(options.MusicVolume(), c.musicVolume);
     }
+}
+
+// What the file says is what the next start plays with: the last key of the table (51 keys,
+// Backspace the last) is a key like any other, and a slot whose list got shorter keeps only
+// what it has now, not the end of what it had before.
+TEST(Bindings, TheStoredListIsReadBackAsItWasLastWritten) {
+    TempDir tmp;
+    fs::path file = tmp.dir / "options.store";
+    // Jump on K and L, say after a swap gave it two keys.
+    std::ofstream(file, std::ios::binary) << "# draugheim store 1\nKey.Jump=9\nKey.Jump.2=23\nKey.Jump.3=-1\nKey.Attack=50\n";
+    {
+        PlayerWorld p;
+        PlayerOptions options(file);
+        options.AttachInput(&p.w.GetInput(), ActionMap::Defaults());
+        EXPECT_EQ(options.Bindings().KeysText("Attack"), "Backspace");
+        EXPECT_FALSE(p.log.Contains("names no key"));
+        EXPECT_TRUE(Jumps(p, Key::L));
+        ASSERT_TRUE(options.BindKey("Jump", Key::M));
+    }
+    PlayerWorld p;
+    PlayerOptions options(file);
+    options.AttachInput(&p.w.GetInput(), ActionMap::Defaults());
+    EXPECT_EQ(options.Bindings().KeysText("Jump"), "M");
+    EXPECT_TRUE(Jumps(p, Key::M));
+    EXPECT_FALSE(Jumps(p, Key::L)) << "a dropped key came back";
+    EXPECT_FALSE(Jumps(p, Key::K));
 }
 
 }  // namespace
