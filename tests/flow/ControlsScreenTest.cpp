@@ -1,7 +1,8 @@
 // The Controls screen in the game's own scenes: the key or pad button pressed while a row
 // waits becomes its binding, written and shown at once and kept after a restart; Escape, pad
-// Back and a press elsewhere cancel; a taken key is swapped; Reset brings the defaults back;
-// and a screen that goes away while it waits gives the keyboard back.
+// Back and a press elsewhere cancel, the tap that starts a wait does not; a taken key is
+// swapped; Reset brings the defaults back; and a screen that goes away while it waits gives
+// the keyboard back.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -179,6 +180,37 @@ TEST(ControlsScreen, ATakenKeyIsSwappedSoConfirmAndPauseKeepOneAndResetBringsThe
         EXPECT_EQ(c.Text(row), text) << row;
     c.Start();
     EXPECT_EQ(c.Text("ControlsAttackKey"), "J") << "the reset was written";
+}
+
+// A quick tap on a row, down and up within one frame, by the mouse or a finger: the press
+// that starts the row's wait is not also the press elsewhere that cancels it.
+TEST(ControlsScreen, ATapWithinOneFrameStartsTheRowsWaitAndKeepsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Input&, Vec2)> tap;
+    } cases[] = {
+        {"the mouse", [](Input& in, Vec2 at) {
+             in.PointerButton(at, true);
+             in.PointerButton(at, false);
+         }},
+        {"a finger", [](Input& in, Vec2 at) {
+             in.FingerDown(1, at);
+             in.FingerUp(1, at);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir tmp;
+        Controls c(tmp.dir / "options.store");
+        const Rect r = c.g->Find("ControlsJumpKey")->GetComponent<Button>()->ScreenRect();
+        const Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
+        FrameWith(c.W(), [&](Input& in) { k.tap(in, middle); });
+        EXPECT_EQ(c.Text("ControlsJumpKey"), "Press a key…");
+        Frames(c.W(), 2);
+        EXPECT_TRUE(c.In().Capturing()) << "still waiting a frame later";
+        PressKey(c.W(), Key::K);
+        EXPECT_EQ(c.Text("ControlsJumpKey"), "K");
+    }
 }
 
 // A screen that goes while it waits (Back, another scene) gives the keyboard back: Escape
