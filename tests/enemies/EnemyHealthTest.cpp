@@ -1,10 +1,12 @@
-// Enemy hit points, the death chain, the difficulty scaling, the floating bar, the drops and
-// the pick-ups, on the game's own draug, coin and health pick-up templates.
+// Enemy hit points, the hit's flash and the switch that turns it off, the death chain, the
+// difficulty scaling, the floating bar, the drops and the pick-ups, on the game's own draug,
+// coin and health pick-up templates.
 #include <cmath>
 #include <iterator>
 
 #include "Arena.h"
 #include "enemies/common/HealthDropRNGScript.h"
+#include "ui/PlayerOptions.h"
 
 namespace draug::game::test {
 namespace {
@@ -133,6 +135,30 @@ TEST(EnemyHealth, ZeroDamageStillSoundsFlashesAndAsksForTheHitStop) {
     EXPECT_EQ(SpriteOf(d)->GetColor(), Color::White());
     a.Run(0.2);
     EXPECT_FALSE(a.levelManager->damageEffetBool) << "the hit-stop ran and ended";
+}
+
+// The player's Hit flash switch covers the enemies' flash as well as the player's own; the rest
+// of the hit is the same either way.
+TEST(EnemyHealth, HitFlashOffLeavesAHitEnemyItsOwnColour) {
+    for (const bool flash : {true, false}) {
+        SCOPED_TRACE(flash ? "Hit flash on" : "Hit flash off");
+        PlayerOptions options("");
+        options.Set("HitFlash", flash ? 1 : 0);
+        Arena a;
+        options.UseIn(a.w);
+        Entity* d = a.Draug(0);
+        a.Frame();
+        a.Health(d)->TakeDamage(10);
+        bool red = false;
+        for (int i = 0; i < 20; ++i) {
+            a.Frame();
+            red = red || SpriteOf(d)->GetColor() == Color::Red();
+        }
+        EXPECT_EQ(red, flash);
+        EXPECT_EQ(SpriteOf(d)->GetColor(), Color::White());
+        EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 40);
+        EXPECT_EQ(a.Played("enemyHit"), 1);
+    }
 }
 
 TEST(EnemyHealth, EnemiesMadeAfterEachBossFightAreTougherAndThoseAliveKeepTheirValues) {
