@@ -1,5 +1,6 @@
-// Menus by the keyboard and the pad: where the focus goes, what it skips, how it wraps, when
-// it is marked, and which presses the open menu takes from the game.
+// Menus by the keyboard and the pad: which menu has the focus, where the focus goes, what it
+// skips, how it wraps and repeats, when it is marked, and which presses the open menu takes
+// from the game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,20 +113,53 @@ TEST(UiFocus, AHeldDirectionRepeatsButAKeyHeldAsTheMenuOpensMovesNothing) {
     EXPECT_EQ(u.In().VirtualAxis("Vertical"), 0);
     u.Frame([](Input& in) { in.KeyEvent(Key::Down, false); });
 
-    // Held down: one step at once, the next after the delay, then one per repeat.
+    // Held down: one step at once, the next 0.4 s later, then one every 0.12 s (frames of 1/60 s).
     u.Frame([](Input& in) { in.PadButtonEvent("Jump", true); });  // the pad: the mark shows
     u.Frame([](Input& in) { in.SetPadAxis(0, -1); });
     EXPECT_EQ(FocusName(u), "D");
-    const int delay = static_cast<int>(UiFocus::kRepeatDelay * 60);
-    for (int i = 0; i < delay - 3; ++i) u.Frame();
-    EXPECT_EQ(FocusName(u), "D");
+    for (int i = 0; i < 21; ++i) u.Frame();
+    EXPECT_EQ(FocusName(u), "D") << "0.35 s held";
     for (int i = 0; i < 4; ++i) u.Frame();
-    EXPECT_EQ(FocusName(u), "S");
-    for (int i = 0; i < static_cast<int>(UiFocus::kRepeatEvery * 60) + 1; ++i) u.Frame();
-    EXPECT_EQ(FocusName(u), "Back");
+    EXPECT_EQ(FocusName(u), "S") << "0.42 s held";
+    for (int i = 0; i < 4; ++i) u.Frame();
+    EXPECT_EQ(FocusName(u), "S") << "0.48 s held: no repeat yet";
+    for (int i = 0; i < 4; ++i) u.Frame();
+    EXPECT_EQ(FocusName(u), "Back") << "0.55 s held";
     u.Frame([](Input& in) { in.SetPadAxis(0.3f, -0.4f); });  // inside the dead zone: let go
     for (int i = 0; i < 60; ++i) u.Frame();
     EXPECT_EQ(FocusName(u), "Back");
+}
+
+// Two menus open at once (a dialog over a panel): the focus and its mark go to the one drawn
+// on top, whichever the scene lists first and however its buttons are ordered.
+TEST(UiFocus, WithTwoMenusOpenTheOneOnTopHasTheFocus) {
+    auto panel = [](const std::string& name, int order, int buttonOrder) {
+        return R"({"name": ")" + name + R"(", "ui": {"type": "panel", "size": [600, 400], "order": )" +
+               std::to_string(order) + R"(}, "children": [{"name": ")" + name +
+               R"(Button", "ui": {"type": "button", "size": [200, 60], "order": )" + std::to_string(buttonOrder) +
+               R"(, "onClick": {"entity": "Menu", "script": "Clicks", "operation": "Hit"}}}]})";
+    };
+    struct Case {
+        const char* name;
+        std::string first, second;  // in the scene's order
+    } cases[] = {
+        {"the upper listed first", panel("Upper", 20, 21), panel("Lower", 10, 11)},
+        {"the same order: the later is drawn over", panel("Lower", 10, 11), panel("Upper", 10, 11)},
+        {"the lower's button ordered above the upper's", panel("Lower", 10, 30), panel("Upper", 20, 25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWorld u(R"({"name": "Menu", "scripts": [{"class": "Clicks"}]},)" + c.first + "," + c.second);
+        ASSERT_TRUE(u.loaded);
+        u.Frame();
+        EXPECT_EQ(FocusName(u), "UpperButton");
+        Tap(u, Key::Down);
+        EXPECT_TRUE(UiFocus::Of(u.w).Shown());
+        EXPECT_EQ(FocusName(u), "UpperButton") << "the mark stays in the upper menu";
+        u.w.FindEntity("Upper")->SetActive(false);
+        u.Frame();
+        EXPECT_EQ(FocusName(u), "LowerButton") << "the upper closed: the lower has it";
+    }
 }
 
 TEST(UiFocus, SubmitPressesTheFocusedAndBackIsTheOpenPanelsOnly) {
