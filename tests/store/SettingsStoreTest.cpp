@@ -105,7 +105,9 @@ TEST_F(SettingsStoreTest, MissingFileIsAnEmptyStoreUntilTheFirstSet) {
 }
 
 TEST_F(SettingsStoreTest, RejectsKeysThatCannotBeWritten) {
-    for (const std::string& key : {""s, "a=b"s, "two\nlines"s}) {
+    // A line end in a key would split its line in the file, a carriage return too (it ends a
+    // line written on Windows).
+    for (const std::string& key : {""s, "a=b"s, "two\nlines"s, "two\rlines"s, "ends\r"s, "\n"s}) {
         SCOPED_TRACE("key '" + key + "'");
         LogCapture log;
         SettingsStore store(File());
