@@ -163,6 +163,30 @@ TEST_F(ZoneFixture, ZoneOnChildOfAMovingBodyFollowsIt) {
     EXPECT_NE(std::find(j.begin(), j.end(), "zone:exit Sensor"), j.end());
 }
 
+// A zone on a child of a body (an enemy's reach) covers the body itself: it reports what comes
+// into it, never the body it belongs to.
+TEST_F(ZoneFixture, AZoneOnAChildOfABodyDoesNotReportThatBody) {
+    auto* reach = w.CreateEntity("Reach", mover);
+    AddBox(reach, {3, 3}, true);
+    reach->AddScript<Recorder>()->label = "reach";
+    auto reachEvents = [&] {
+        std::vector<std::string> out;
+        for (auto& s : ZoneEvents())
+            if (s.rfind("reach:", 0) == 0) out.push_back(s);
+        return out;
+    };
+    Step(3);
+    mover->GetComponent<Body>()->SetVelocity({-1, 0});
+    Step(3);
+    EXPECT_EQ(reachEvents(), std::vector<std::string>{}) << "its own body is inside it all along";
+    Entity* other = w.CreateEntity("Other");
+    other->SetLocalPosition({mover->Position().x + 1, 0, 0});
+    other->AddComponent<Body>(BodyType::Dynamic);
+    AddBox(other, {0.5f, 0.5f}, false);
+    Step(3);
+    EXPECT_EQ(reachEvents(), std::vector<std::string>{"reach:enter Other"});
+}
+
 // A character turning round mirrors the zones on its children: what stays inside stays in
 // (no exit, no second entry), what the turn leaves behind exits, what it reaches enters. The
 // same holds for a solid collider off the centre of a body that turns inside a zone.
