@@ -2,6 +2,7 @@
 # Cross-builds the game, its asset tools and its tests for 64-bit ARM Linux (aarch64) and runs
 # the headless test suite under qemu-user. The display tests (a real X window) are left out.
 #   scripts/cross-arm64.sh [ctest arguments...]
+# scripts/package.sh --arm64 makes the ARM64 packages with the same toolchain and libraries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --arm64
