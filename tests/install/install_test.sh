@@ -208,6 +208,9 @@ ls "$top"/lib/libbox2d.so.* >/dev/null 2>&1 || fail "the tarball does not carry 
   fail "the tarball's fonts are not its own files"
 ln -s "$top/draugheim" "$work/links/draugheim"
 if [ -z "${DRAUG_EMULATOR:-}" ]; then
+  # The loader, telling what it loads, takes Box2D from the tarball rather than the system.
+  LD_DEBUG=libs "$work/links/draugheim" --version 2>&1 | grep -qF "calling init: $top/lib/libbox2d.so.2" ||
+    fail "the launcher does not load the tarball's own Box2D"
   play tarball "$top/share/draugheim" headless "$work/links/draugheim"
 else
   # The launcher is a shell script; under emulation the program itself is started.
