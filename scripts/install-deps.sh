@@ -10,7 +10,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool imagemagick python3
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev
   clang libclang-rt-14-dev
 )
 # --arm64: also the cross compiler, qemu-user and the arm64 builds of the same libraries
