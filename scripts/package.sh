@@ -4,7 +4,7 @@
 #                               build/package/draugheim-VERSION-linux-x86_64.tar.gz
 #   scripts/package.sh --arm64  the same for 64-bit ARM, cross-built in build/package-arm64
 #                               (with the toolchain and libraries of scripts/cross-arm64.sh)
-# then runs lintian on the .deb where it is installed.
+# then runs lintian on the .deb where it is installed (an error or a warning from it fails).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--arm64" ]; then
@@ -30,7 +30,8 @@ cmake --build "$build" ${DRAUG_JOBS:+-j "$DRAUG_JOBS"}
 deb=$(ls "$build"/draugheim_*.deb)
 if command -v lintian >/dev/null; then
   echo "package: lintian $deb"
-  lintian --info --display-info --pedantic "$deb" || true
+  # Every tag shown, down to the pedantic ones; an error or a warning fails the script.
+  lintian --display-info --pedantic --fail-on error,warning "$deb"
 else
   echo "package: lintian is not installed (apt-get install lintian): the .deb was not checked"
 fi
