@@ -26,10 +26,8 @@ set(DRAUG_GAME_KNOWN_UP
   "enemies/common/EnemyHealth.cpp -> progression"
   "enemies/common/EnemyHealth.cpp -> spawning"
   "enemies/peikko/PeikkoControllerScript.cpp -> progression"
-  "player/PlayerAttack.cpp -> enemies"
   "player/PlayerAttack.cpp -> progression"
-  "player/PlayerStatus.cpp -> progression"
-  "progression/GameManagerScript.cpp -> hub")
+  "player/PlayerStatus.cpp -> progression")
 
 # Arrows known to point up, "file -> room": none now. One listed here lets that arrow be and
 # fails the check once it is gone, so that the list stays true.

@@ -15,6 +15,7 @@ void ShopScript::OnBegin() {
         Log::Warning("ShopScript on '" + GetEntity().Path() + "': no GameManagerScript in the scene");
         return;
     }
+    profile->ShowIn(*this);
     Log::Info("healt " + std::to_string(profile->maxHealth));
     Log::Info("damage " + std::to_string(profile->maxDamage));
     CheckValues();

@@ -2,18 +2,20 @@
 // The longhouse shop: owns the shop window and its labels, shows the exclamation mark while
 // the player stands in its zone, and sells the two upgrades. The profile does the paying,
 // the price rise and the storing; the shop only checks that the money covers the price and
-// plays the sounds. The profile refreshes the window through CheckValues after each purchase;
-// the hub's money display outside the window is refreshed only when the window closes.
+// plays the sounds. The profile refreshes the window (ProfileChanged, CheckValues) after each
+// purchase, as the shop asks it when it begins; the hub's money display outside the window is
+// refreshed only when the window closes.
 //
 // Content: on the shop entity, which carries a trigger zone in front of the shopkeeper.
 // Operations for the window's buttons: UpgradeHealth, UpgradeDamage, CloseShopUI.
+#include "common/ProfileShown.h"
 #include "content/Reflect.h"
 #include "progression/GameManagerScript.h"
 #include "ui/Widgets.h"
 
 namespace draug::game {
 
-class ShopScript : public Script {
+class ShopScript : public Script, public ProfileShown {
 public:
     Ref<Entity> shopExclamationMark;  // active while the player is inside the zone
     Ref<Entity> shopUI;               // the shop window; hidden when the scene starts
@@ -35,6 +37,7 @@ public:
     void CloseShopUI();
     // Writes the profile's prices, statistics and money into the window's five labels.
     void CheckValues();
+    void ProfileChanged() override { CheckValues(); }
 
     void OnBegin() override;
     void OnZoneEnter(const ZoneEvent& other) override;

@@ -5,7 +5,7 @@
 #include "content/Reflect.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
-#include "enemies/common/EnemyHealth.h"
+#include "common/Damageable.h"
 #include "physics/Physics.h"
 #include "player/PlayerStatus.h"
 #include "presentation/SoundManager.h"
@@ -33,7 +33,7 @@ void PlayerAttack::Attack() {
         if (!c) continue;
         Entity& target = c->GetEntity();
         if (target.CompareTag("Enemy")) {
-            if (auto* health = target.GetScriptInParent<EnemyHealth>()) health->TakeDamage(weaponDamage);
+            if (auto* health = target.GetScriptInParent<Damageable>()) health->TakeDamage(weaponDamage);
         } else if (Script* bolt = target.GetScriptByName("WitchLightningBoltScript")) {
             InvokeOperation(*bolt, "DestroyBolt");
         }

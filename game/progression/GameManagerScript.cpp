@@ -5,7 +5,7 @@
 #include "core/Numbers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
-#include "hub/ShopScript.h"
+#include "common/ProfileShown.h"
 #include "store/SettingsStore.h"
 
 namespace draug::game {
@@ -84,8 +84,17 @@ void GameManagerScript::BuyUpgrade(int& stat, int& price, const char* statKey, c
     RefreshShop();
 }
 
+void GameManagerScript::ShowIn(Script& shown) { shown_.emplace_back(&shown); }
+
+// The first of them that is live as FindScript counts it (not removed, its entity active and
+// not being destroyed; a disabled one counts).
 void GameManagerScript::RefreshShop() {
-    if (ShopScript* shop = GetWorld().FindScript<ShopScript>()) shop->CheckValues();
+    for (const Ref<Script>& r : shown_) {
+        Script* s = r.Get();
+        if (!s || s->IsRemoved() || !s->GetEntity().ActiveInHierarchy() || s->GetEntity().IsDestroyPending()) continue;
+        if (auto* shown = dynamic_cast<ProfileShown*>(s)) shown->ProfileChanged();
+        return;
+    }
 }
 
 void GameManagerScript::Reflect(Reflector& r) {

@@ -8,6 +8,8 @@
 // to the store at once; a purchase writes money, statistic and price in one write. Amounts
 // stop at the ends of the int range. A default is never written until its value changes.
 // Readers find the profile as the first live GameManagerScript of the scene.
+#include <vector>
+
 #include "content/Reflect.h"
 
 namespace draug::game {
@@ -28,6 +30,9 @@ public:
     void NewHighScore(int score);
     void UpdateMaxHealth(int value);
     void UpdateMaxDamage(int value);
+    // A script that shows the profile (a ProfileShown, common/ProfileShown.h) and wants to
+    // hear of every purchase; the first of them still live hears it.
+    void ShowIn(Script& shown);
 
     void OnCreate() override;
     void Reflect(Reflector& r) override;
@@ -39,6 +44,8 @@ private:
     void Store(const char* key, int value);
     void RefreshShop();
     void BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value);
+
+    std::vector<Ref<Script>> shown_;  // in the order they asked
 };
 
 }  // namespace draug::game

@@ -8,6 +8,7 @@
 //
 // The maximum is scaled once, when the script begins (or at a hit that comes before that), by
 // the battle's health multiplier and truncated: 50 becomes 60, 72 and 86 after one, two and three boss fights.
+#include "common/Damageable.h"
 #include "content/Reflect.h"
 #include "core/Sequence.h"
 
@@ -16,7 +17,7 @@ namespace draug::game {
 class EnemyHealthbar;
 class LevelManagerScript;
 
-class EnemyHealth : public Script {
+class EnemyHealth : public Script, public Damageable {
 public:
     float maxHealth = 50;
     int destroyTime = 0;
@@ -34,7 +35,7 @@ private:
 public:
     bool dead = false;
 
-    void TakeDamage(int damage);
+    void TakeDamage(int damage) override;
     void Die();
     Sequence Destroy();
 
