@@ -50,34 +50,35 @@ Entity* EnemySpawnerScript::SpawnInArena(const TemplateRef& prefab, float y) {
     return enemy;
 }
 
-Sequence EnemySpawnerScript::SpawnDraug() {
-    draugsSpawning = true;
+Sequence EnemySpawnerScript::SpawnStream(Stream s, bool pauseFirst) {
+    s.spawning = true;
+    if (pauseFirst) {
+        s.time = Random::Range(s.timeMin, s.timeMax);
+        co_await Wait(s.time);
+    }
     for (;;) {
-        if (draugCounter >= draugLimit) {
-            draugsSpawning = false;
+        if (s.counter >= s.limit) {
+            s.spawning = false;
             co_return;
         }
-        draugCounter += 1;
-        SpawnInArena(draugPrefab, kDraugY);
-        draugSpawnTime = Random::Range(draugSapawnTimeMin, draugSpawnTimeMax);
-        co_await Wait(draugSpawnTime);
+        s.counter += 1;
+        SpawnInArena(s.prefab, s.y);
+        s.time = Random::Range(s.timeMin, s.timeMax);
+        co_await Wait(s.time);
     }
 }
 
+Sequence EnemySpawnerScript::SpawnDraug() {
+    return SpawnStream({draugsSpawning, draugCounter, draugLimit, draugPrefab, kDraugY, draugSpawnTime, draugSapawnTimeMin,
+                        draugSpawnTimeMax},
+                       false);
+}
+
+// A witch's portal comes after a pause.
 Sequence EnemySpawnerScript::SpawnWitch() {
-    witchesSpawning = true;
-    witchSpawnTime = Random::Range(witchSapawnTimeMin, witchSpawnTimeMax);
-    co_await Wait(witchSpawnTime);
-    for (;;) {
-        if (witchCounter >= witchLimit) {
-            witchesSpawning = false;
-            co_return;
-        }
-        witchCounter += 1;
-        SpawnInArena(witchSpawnPortalPrefab, kWitchPortalY);
-        witchSpawnTime = Random::Range(witchSapawnTimeMin, witchSpawnTimeMax);
-        co_await Wait(witchSpawnTime);
-    }
+    return SpawnStream({witchesSpawning, witchCounter, witchLimit, witchSpawnPortalPrefab, kWitchPortalY, witchSpawnTime,
+                        witchSapawnTimeMin, witchSpawnTimeMax},
+                       true);
 }
 
 Sequence EnemySpawnerScript::SpawnCrow() {

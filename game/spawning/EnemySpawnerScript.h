@@ -92,6 +92,21 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    // One kind that comes in a stream (the draugs, the witches' portals): its fields, read
+    // afresh at every spawn, as the waves change them.
+    struct Stream {
+        bool& spawning;
+        int& counter;
+        const int& limit;
+        const TemplateRef& prefab;
+        float y;
+        float& time;  // the pause drawn last
+        const float& timeMin;
+        const float& timeMax;
+    };
+    // Spawns one and pauses for a drawn time until the counter reaches the limit; with
+    // pauseFirst, pauses before the first as well.
+    Sequence SpawnStream(Stream s, bool pauseFirst);
     Sequence SpawnDraug();
     Sequence SpawnWitch();
     Sequence SpawnCrow();

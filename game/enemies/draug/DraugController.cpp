@@ -3,6 +3,7 @@
 #include "anim/Animator.h"
 #include "common/Layers.h"
 #include "core/ScriptRegistry.h"
+#include "enemies/common/Facing.h"
 #include "core/World.h"
 #include "enemies/common/EnemyAttackDamage.h"
 #include "enemies/common/EnemyHealth.h"
@@ -62,19 +63,10 @@ void DraugController::Move() {
 void DraugController::Flip() {
     Entity& self = GetEntity();
     if (attacking) {
-        const float targetX = target->Position().x;
-        const float ownX = self.Position().x;
-        if (targetX > ownX) {
-            self.SetLocalScale({1, 1, 1});
-            movementDirection = 1;
-        } else if (targetX < ownX) {
-            self.SetLocalScale({-1, 1, 1});
-            movementDirection = -1;
-        }
+        if (int d = FaceTowards(self, target->Position().x, 1)) movementDirection = d;
         return;
     }
-    if (movementDirection > 0) self.SetLocalScale({1, 1, 1});
-    else if (movementDirection < 0) self.SetLocalScale({-1, 1, 1});
+    FaceDirection(self, movementDirection, 1);
     walkCoroutine = Start(Walk());
 }
 

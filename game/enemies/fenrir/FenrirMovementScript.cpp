@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ScriptRegistry.h"
+#include "enemies/common/Facing.h"
 #include "core/World.h"
 #include "enemies/common/EnemyAttackDamage.h"
 #include "enemies/common/EnemyHealth.h"
@@ -124,19 +125,10 @@ void FenrirMovementScript::Jump() {
 void FenrirMovementScript::Flip() {
     Entity& self = GetEntity();
     if (attacking) {
-        const Entity* player = target.Get();
-        if (!player) return;
-        const float px = player->Position().x, x = self.Position().x;
-        if (px < x)
-            self.SetLocalScale({kScale, kScale, kScale});
-        else if (px > x)
-            self.SetLocalScale({-kScale, kScale, kScale});
+        if (const Entity* player = target.Get()) FaceTowards(self, player->Position().x, -kScale);
         return;
     }
-    if (movementDirection >= 1)
-        self.SetLocalScale({-kScale, kScale, kScale});
-    else if (movementDirection <= -1)
-        self.SetLocalScale({kScale, kScale, kScale});
+    FaceDirection(self, movementDirection, -kScale);
 }
 
 void FenrirMovementScript::AfterAttack() {

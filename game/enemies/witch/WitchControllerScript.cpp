@@ -4,6 +4,7 @@
 #include "content/Content.h"
 #include "common/Layers.h"
 #include "core/ScriptRegistry.h"
+#include "enemies/common/Facing.h"
 #include "core/World.h"
 #include "enemies/common/EnemyHealth.h"
 #include "physics/Physics.h"
@@ -65,16 +66,7 @@ void WitchControllerScript::Flip() {
         Start(FlipIdle());
         return;
     }
-    Entity& self = GetEntity();
-    const float targetX = target->Position().x;
-    const float ownX = self.Position().x;
-    if (targetX > ownX) {
-        self.SetLocalScale({1, 1, 1});
-        movementDirection = 1;
-    } else if (targetX < ownX) {
-        self.SetLocalScale({-1, 1, 1});
-        movementDirection = -1;
-    }
+    if (int d = FaceTowards(GetEntity(), target->Position().x, 1)) movementDirection = d;
 }
 
 Sequence WitchControllerScript::FlipIdle() {
