@@ -646,35 +646,35 @@ void PhysicsWorld::DispatchEvents() {
                 Entity& e = self->GetEntity();
                 if (!e.ActiveInHierarchy() || e.IsDestroyPending()) continue;
                 Collider* other = otherRef.Get();
+                // What both kinds of event say of the other side.
+                auto describe = [&](auto& event) {
+                    event.collider = otherRef;
+                    event.entity = other ? &other->GetEntity() : nullptr;
+                    event.tag = side == 0 ? ev.tagB : ev.tagA;
+                    event.name = side == 0 ? ev.nameB : ev.nameA;
+                };
+                // Runs a hook on each script of the entity, while the entity lives.
+                auto tell = [&](const char* hook, auto call) {
+                    Ref<Entity> guard = &e;
+                    size_t n = e.Scripts().size();
+                    for (size_t i = 0; i < n && guard; ++i) {
+                        Script* s = e.Scripts()[i].get();
+                        owner_.RunHook(s, hook, [s, &call] { call(*s); });
+                    }
+                };
                 if (ev.sensor) {
                     // Only a zone hears of things entering or leaving it, and only while it is on.
                     if (!self->trigger || !self->enabled_) continue;
                     ZoneEvent z;
-                    z.collider = otherRef;
-                    z.entity = other ? &other->GetEntity() : nullptr;
-                    z.tag = side == 0 ? ev.tagB : ev.tagA;
-                    z.name = side == 0 ? ev.nameB : ev.nameA;
+                    describe(z);
                     z.zone = self;
-                    Ref<Entity> guard = &e;
-                    size_t n = e.Scripts().size();
-                    for (size_t i = 0; i < n && guard; ++i) {
-                        Script* s = e.Scripts()[i].get();
-                        if (ev.begin) owner_.RunHook(s, "OnZoneEnter", [s, &z] { s->OnZoneEnter(z); });
-                        else owner_.RunHook(s, "OnZoneExit", [s, &z] { s->OnZoneExit(z); });
-                    }
+                    if (ev.begin) tell("OnZoneEnter", [&z](Script& s) { s.OnZoneEnter(z); });
+                    else tell("OnZoneExit", [&z](Script& s) { s.OnZoneExit(z); });
                 } else if (ev.begin) {
                     ContactEvent ce;
-                    ce.collider = otherRef;
-                    ce.entity = other ? &other->GetEntity() : nullptr;
-                    ce.tag = side == 0 ? ev.tagB : ev.tagA;
-                    ce.name = side == 0 ? ev.nameB : ev.nameA;
+                    describe(ce);
                     ce.own = self;
-                    Ref<Entity> guard = &e;
-                    size_t n = e.Scripts().size();
-                    for (size_t i = 0; i < n && guard; ++i) {
-                        Script* s = e.Scripts()[i].get();
-                        owner_.RunHook(s, "OnContact", [s, &ce] { s->OnContact(ce); });
-                    }
+                    tell("OnContact", [&ce](Script& s) { s.OnContact(ce); });
                 }
             }
         }
