@@ -190,7 +190,8 @@ void World::RunPendingBegins() {
         std::vector<Script*> batch;
         batch.swap(beginQueue_);
         for (Script* s : batch) {
-            // The queue may hold scripts freed since; only those still in the hook list count.
+            // A freed script has left the queue already (FlushDestroyed takes it out); one removed
+            // since it was queued, or begun early by EnsureBegun, is passed over.
             if (!s->begun_ && !s->removed_) EnsureBegun(s);
         }
     }
