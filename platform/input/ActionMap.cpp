@@ -18,20 +18,10 @@ const char* kPadNames[] = {"A", "B", "X", "Y", "Back", "Start", "LeftShoulder", 
 static_assert(sizeof kPadNames / sizeof *kPadNames == static_cast<size_t>(PadButton::Count));
 
 ActionMap MakeDefaults() {
-    // Kept the same as content/input/actions.json (a test compares them), so that a world
-    // without content (tests, tools) plays with the game's keys.
-    const char* text = R"({"actions": [
-        {"name": "Horizontal", "label": "Walk", "negativeLabel": "Walk left", "positiveLabel": "Walk right",
-         "negative": ["Left", "A"], "positive": ["Right", "D"]},
-        {"name": "Vertical", "label": "Crouch / up", "negativeLabel": "Crouch", "positiveLabel": "Up",
-         "negative": ["Down", "S"], "positive": ["Up", "W"]},
-        {"name": "Jump", "label": "Jump", "keys": ["Space", "W", "Up"], "pad": ["A"]},
-        {"name": "Attack", "label": "Attack", "keys": ["J"], "pad": ["X"]},
-        {"name": "Fire3", "label": "Roll", "keys": ["LeftShift"], "pad": ["B"]},
-        {"name": "Escape", "label": "Pause", "keys": ["Escape"], "pad": ["Start"]},
-        {"name": "Submit", "label": "Confirm", "keys": ["Enter"], "pad": ["A"]},
-        {"name": "Cancel", "label": "Menu back", "keys": ["Escape", "Backspace"], "pad": ["B"]},
-        {"name": "Interact", "label": "Use", "keys": ["E"], "pad": ["Y"]}]})";
+    // content/input/actions.json itself, read in by the build (platform/CMakeLists.txt).
+    const char* text =
+#include "input/BuiltInActions.inc"
+        ;
     ActionMap m;
     std::string error;
     if (!ActionMap::Parse(text, "built-in actions", m, error)) Log::Error(error);

@@ -52,7 +52,7 @@ struct Action {
 
 class ActionMap {
 public:
-    // The map a world starts with, the same as the shipped content's.
+    // The map a world starts with: the shipped content's own file, built into the engine.
     static const ActionMap& Defaults();
     // Reads a map; on a fault returns false with a message naming the file and the field. The
     // file must also keep every action of Defaults() (the names the game reads) as the same
