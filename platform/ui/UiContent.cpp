@@ -1,4 +1,5 @@
 // The "ui" content part (format in ui/Widgets.h) and its --dump output.
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 
@@ -207,6 +208,106 @@ void ReadButtonFace(UiReader& r, ButtonFace& w) {
     ReadAction(r, "hint", w.hint);
 }
 
+// "label": text in one line, aligned left, centred or right.
+void LoadLabel(Entity& e, UiReader& r, LoadContext&) {
+    auto* w = e.AddComponent<Label>();
+    r.Layout(*w, false);
+    r.String("text", w->text);
+    ReadFontSize(r, w->fontSize);
+    r.Colour("color", w->color);
+    r.Bool("bold", w->bold);
+    std::string align = "left";
+    r.String("align", align);
+    if (align == "left") w->align = TextAlign::Left;
+    else if (align == "center") w->align = TextAlign::Center;
+    else if (align == "right") w->align = TextAlign::Right;
+    else r.Fail("align", "expected left, center or right, got '" + align + "'");
+}
+
+// "panel": a coloured or pictured rectangle that may take the touches on it.
+void LoadPanel(Entity& e, UiReader& r, LoadContext&) {
+    auto* w = e.AddComponent<Panel>();
+    r.Layout(*w, false);
+    r.Colour("color", w->color);
+    ReadArt(r, w->sheet, w->frame, w->tint);
+    r.Bool("blockTouches", w->blockTouches);
+}
+
+// "slider": a bar with a value; one of a player option takes the option's range and value.
+void LoadSlider(Entity& e, UiReader& r, LoadContext&) {
+    auto* w = e.AddComponent<Slider>();
+    r.Layout(*w, true);
+    r.String("option", w->option);
+    if (!w->option.empty()) {
+        const PlayerOptions::Option* o = PlayerOptions::Find(w->option);
+        if (!o) r.Fail("option", "no player option named '" + w->option + "'");
+        for (const char* k : {"value", "min", "max"})
+            if (r.Has(k)) r.Fail(k, "a slider of an option takes its range and value from the option");
+        w->minValue = static_cast<float>(o->min);
+        w->maxValue = static_cast<float>(o->max);
+        w->value = static_cast<float>(o->fallback);
+        if (PlayerOptions* po = PlayerOptions::Of(e.GetWorld())) w->value = static_cast<float>(po->Get(w->option));
+        w->interactive = true;
+    }
+    r.Number("value", w->value);
+    r.Number("min", w->minValue);
+    r.Number("max", w->maxValue);
+    if (!(w->maxValue > w->minValue)) r.Fail("max", "must be above 'min'");
+    r.Colour("fill", w->fill);
+    r.Colour("background", w->background);
+    bool interactive = w->interactive;
+    r.Bool("interactive", interactive);
+    if (!w->option.empty() && !interactive) r.Fail("interactive", "a slider of an option is interactive");
+    w->interactive = interactive;
+    if (interactive) ReadFocus(r, *w);
+}
+
+// "button": pressed by a touch, a key, a pad button or menu focus; calls its onClick.
+void LoadButton(Entity& e, UiReader& r, LoadContext& ctx) {
+    auto* w = e.AddComponent<Button>();
+    r.Layout(*w, true);
+    ReadButtonFace(r, *w);
+    std::string clickOn = "release";
+    r.String("clickOn", clickOn);
+    if (clickOn == "release") w->clickOn = ClickOn::Release;
+    else if (clickOn == "press") w->clickOn = ClickOn::Press;
+    else r.Fail("clickOn", "expected release or press, got '" + clickOn + "'");
+    std::string key;
+    r.String("key", key);
+    if (r.Has("key")) {
+        if (!KeyFromName(key, w->key)) r.Fail("key", "no key named '" + key + "'");
+        w->hasKey = true;
+    }
+    ReadAction(r, "pad", w->pad);
+    ReadFocus(r, *w);
+    const json* onClick = r.Take("onClick");
+    if (!onClick) ctx.Fail(&e, "ui field 'onClick': a button needs one");
+    ReadOnClick(e, *w, *onClick, ctx);
+}
+
+// "stick": the on-screen stick.
+void LoadStick(Entity& e, UiReader& r, LoadContext&) {
+    auto* w = e.AddComponent<VirtualStick>();
+    r.Layout(*w, true);
+    r.Colour("color", w->color);
+    r.Colour("knobColor", w->knobColor);
+    ReadArt(r, w->sheet, w->frame, w->tint);
+    r.String("knobFrame", w->knobFrame);
+    if (!w->knobFrame.empty() && w->sheet.empty()) r.Fail("knobFrame", "a frame needs a 'sheet'");
+    r.Number("knobSize", w->knobSize);
+    if (w->knobSize <= 0 || w->knobSize > 1) r.Fail("knobSize", "expected a fraction above 0, at most 1");
+}
+
+// "vbutton": an on-screen button that drives a virtual button of the input.
+void LoadVirtualButton(Entity& e, UiReader& r, LoadContext&) {
+    auto* w = e.AddComponent<VirtualButton>();
+    r.Layout(*w, true);
+    r.String("button", w->button);
+    if (w->button.empty()) r.Fail("button", "the virtual button's name is needed (\"Jump\", \"Yes\", ...)");
+    ReadButtonFace(r, *w);
+    ReadAction(r, "pad", w->pad);
+}
+
 void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail(&e, "ui: expected an object, got " + JsonKindName(j));
     if (e.GetComponent<Widget>()) ctx.Fail(&e, "ui: one widget per entity");
@@ -214,92 +315,17 @@ void LoadUi(Entity& e, const json& j, LoadContext& ctx) {
     if (typeIt == j.end() || !typeIt->is_string()) ctx.Fail(&e, "ui field 'type': expected label, panel, slider, button, stick or vbutton");
     const std::string type = typeIt->get<std::string>();
     UiReader r(e, j, ctx);
-
-    if (type == "label") {
-        auto* w = e.AddComponent<Label>();
-        r.Layout(*w, false);
-        r.String("text", w->text);
-        ReadFontSize(r, w->fontSize);
-        r.Colour("color", w->color);
-        r.Bool("bold", w->bold);
-        std::string align = "left";
-        r.String("align", align);
-        if (align == "left") w->align = TextAlign::Left;
-        else if (align == "center") w->align = TextAlign::Center;
-        else if (align == "right") w->align = TextAlign::Right;
-        else r.Fail("align", "expected left, center or right, got '" + align + "'");
-    } else if (type == "panel") {
-        auto* w = e.AddComponent<Panel>();
-        r.Layout(*w, false);
-        r.Colour("color", w->color);
-        ReadArt(r, w->sheet, w->frame, w->tint);
-        r.Bool("blockTouches", w->blockTouches);
-    } else if (type == "slider") {
-        auto* w = e.AddComponent<Slider>();
-        r.Layout(*w, true);
-        r.String("option", w->option);
-        if (!w->option.empty()) {
-            const PlayerOptions::Option* o = PlayerOptions::Find(w->option);
-            if (!o) r.Fail("option", "no player option named '" + w->option + "'");
-            for (const char* k : {"value", "min", "max"})
-                if (r.Has(k)) r.Fail(k, "a slider of an option takes its range and value from the option");
-            w->minValue = static_cast<float>(o->min);
-            w->maxValue = static_cast<float>(o->max);
-            w->value = static_cast<float>(o->fallback);
-            if (PlayerOptions* po = PlayerOptions::Of(e.GetWorld())) w->value = static_cast<float>(po->Get(w->option));
-            w->interactive = true;
-        }
-        r.Number("value", w->value);
-        r.Number("min", w->minValue);
-        r.Number("max", w->maxValue);
-        if (!(w->maxValue > w->minValue)) r.Fail("max", "must be above 'min'");
-        r.Colour("fill", w->fill);
-        r.Colour("background", w->background);
-        bool interactive = w->interactive;
-        r.Bool("interactive", interactive);
-        if (!w->option.empty() && !interactive) r.Fail("interactive", "a slider of an option is interactive");
-        w->interactive = interactive;
-        if (interactive) ReadFocus(r, *w);
-    } else if (type == "button") {
-        auto* w = e.AddComponent<Button>();
-        r.Layout(*w, true);
-        ReadButtonFace(r, *w);
-        std::string clickOn = "release";
-        r.String("clickOn", clickOn);
-        if (clickOn == "release") w->clickOn = ClickOn::Release;
-        else if (clickOn == "press") w->clickOn = ClickOn::Press;
-        else r.Fail("clickOn", "expected release or press, got '" + clickOn + "'");
-        std::string key;
-        r.String("key", key);
-        if (r.Has("key")) {
-            if (!KeyFromName(key, w->key)) r.Fail("key", "no key named '" + key + "'");
-            w->hasKey = true;
-        }
-        ReadAction(r, "pad", w->pad);
-        ReadFocus(r, *w);
-        const json* onClick = r.Take("onClick");
-        if (!onClick) ctx.Fail(&e, "ui field 'onClick': a button needs one");
-        ReadOnClick(e, *w, *onClick, ctx);
-    } else if (type == "stick") {
-        auto* w = e.AddComponent<VirtualStick>();
-        r.Layout(*w, true);
-        r.Colour("color", w->color);
-        r.Colour("knobColor", w->knobColor);
-        ReadArt(r, w->sheet, w->frame, w->tint);
-        r.String("knobFrame", w->knobFrame);
-        if (!w->knobFrame.empty() && w->sheet.empty()) r.Fail("knobFrame", "a frame needs a 'sheet'");
-        r.Number("knobSize", w->knobSize);
-        if (w->knobSize <= 0 || w->knobSize > 1) r.Fail("knobSize", "expected a fraction above 0, at most 1");
-    } else if (type == "vbutton") {
-        auto* w = e.AddComponent<VirtualButton>();
-        r.Layout(*w, true);
-        r.String("button", w->button);
-        if (w->button.empty()) r.Fail("button", "the virtual button's name is needed (\"Jump\", \"Yes\", ...)");
-        ReadButtonFace(r, *w);
-        ReadAction(r, "pad", w->pad);
-    } else {
-        r.Fail("type", "expected label, panel, slider, button, stick or vbutton, got '" + type + "'");
-    }
+    using Loader = void (*)(Entity&, UiReader&, LoadContext&);
+    static const std::pair<const char*, Loader> kTypes[] = {
+        {"label", LoadLabel},
+        {"panel", LoadPanel},
+        {"slider", LoadSlider},
+        {"button", LoadButton},
+        {"stick", LoadStick},
+        {"vbutton", LoadVirtualButton}};
+    auto it = std::find_if(std::begin(kTypes), std::end(kTypes), [&](const auto& t) { return type == t.first; });
+    if (it == std::end(kTypes)) r.Fail("type", "expected label, panel, slider, button, stick or vbutton, got '" + type + "'");
+    it->second(e, r, ctx);
     r.CheckAllUsed(type);
 }
 
