@@ -1,7 +1,8 @@
 # Checks the include graph of the engine layer: every #include "room/File.h" in platform/ must
 # point to the file's own room, a room beside it or one below it, and never outside platform/.
 # The game's floors the same way: every #include of a file of game/ from game/ points to the
-# file's own floor, one beside it or one below it (the game may include any room of the engine).
+# file's own floor, one beside it or one below it (the game may include any room of the engine,
+# but not core/WorldRooms.h, the world's face to the rooms).
 # Box2D stays behind physics/: only the sources of platform/physics/ include it, never a header
 # (so no Box2D type reaches a public one), another room, the game or the executable.
 # Run as: cmake -DROOT=<folder that holds platform/> -P tools/check_includes.cmake
@@ -119,6 +120,10 @@ foreach(src IN LISTS game_sources)
   file(STRINGS "${ROOT}/game/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+    if(target STREQUAL "core/WorldRooms.h")
+      list(APPEND problems "game/${src}: includes \"${target}\", which only the engine's rooms may")
+      continue()
+    endif()
     if(NOT EXISTS "${ROOT}/game/${target}")  # the engine's, or a file beside it
       continue()
     endif()

@@ -6,6 +6,7 @@
 #include "core/Entity.h"
 #include "core/Registry.h"
 #include "core/World.h"
+#include "core/WorldRooms.h"
 
 namespace draug {
 
@@ -133,7 +134,7 @@ const bool kAudioSourcePart = [] {
     // A world without a device from the app plays into a silent one.
     AddWorldSetup([](World& w) {
         static SilentAudioDevice silent;
-        w.InstallSilentAudio(silent);
+        WorldRooms::InstallSilentAudio(w, silent);
     });
     return true;
 }();

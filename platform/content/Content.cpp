@@ -11,6 +11,7 @@
 #include "io/TextFile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
+#include "core/WorldRooms.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -631,25 +632,25 @@ void ContentLibrary::CheckTemplate(const std::string& name) {
     t.checked = true;  // set first, so a template that names itself does not recurse
     World scratch;
     scratch.SetContent(this);
-    size_t mark = scratch.BeginDeferredCreate();
+    size_t mark = WorldRooms::BeginDeferredCreate(scratch);
     LoadContext ctx(*this, scratch, t.file);
     try {
         BuildTemplate(scratch, name, nullptr, ctx);
         FinishLoad(scratch, ctx);
     } catch (...) {
         t.checked = false;
-        scratch.TakeDeferredCreates(mark);
+        WorldRooms::TakeDeferredCreates(scratch, mark);
         pendingScripts_.clear();
         scopes_.clear();
         throw;
     }
-    scratch.TakeDeferredCreates(mark);
+    WorldRooms::TakeDeferredCreates(scratch, mark);
     scopes_.clear();
 }
 
 std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
     std::string shown = "content/scenes/" + name + ".json";
-    size_t mark = world.BeginDeferredCreate();
+    size_t mark = WorldRooms::BeginDeferredCreate(world);
     LoadContext ctx(*this, world, shown);
     try {
         if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
@@ -667,7 +668,7 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
             apply(world, it == j.end() ? nullptr : &*it, ctx);
         }
     } catch (const std::exception& e) {
-        world.TakeDeferredCreates(mark);
+        WorldRooms::TakeDeferredCreates(world, mark);
         pendingScripts_.clear();
         scopes_.clear();
         for (Entity* r : ctx.sceneRoots_) world.Destroy(r);
@@ -675,7 +676,7 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
     }
     scopes_.clear();
     world.SetActiveSceneName(name);
-    for (Script* s : world.TakeDeferredCreates(mark)) world.RunCreate(s);
+    for (Script* s : WorldRooms::TakeDeferredCreates(world, mark)) WorldRooms::RunCreate(world, s);
     return "";
 }
 
@@ -688,21 +689,21 @@ std::string ContentLibrary::CheckScene(const std::string& name) {
 bool ContentLibrary::LoadScene(World& world, const std::string& name) {
     std::string err = CheckScene(name);
     if (err.empty()) {
-        world.ClearSceneForLoad();
+        WorldRooms::ClearSceneForLoad(world);
         err = BuildScene(world, name);
     }
     if (!err.empty()) {
         Log::Error("scene '" + name + "' not loaded: " + err);
         return false;
     }
-    world.NotifySceneLoaded();
+    WorldRooms::NotifySceneLoaded(world);
     return true;
 }
 
 Entity* ContentLibrary::Instantiate(World& world, const TemplateRef& ref) { return Instantiate(world, ref.name); }
 
 Entity* ContentLibrary::Instantiate(World& world, const std::string& name) {
-    size_t mark = world.BeginDeferredCreate();
+    size_t mark = WorldRooms::BeginDeferredCreate(world);
     LoadContext ctx(*this, world, "content/templates/" + name + ".json");
     Entity* root = nullptr;
     try {
@@ -710,7 +711,7 @@ Entity* ContentLibrary::Instantiate(World& world, const std::string& name) {
         root = BuildTemplate(world, name, nullptr, ctx);
         FinishLoad(world, ctx);
     } catch (const std::exception& e) {
-        world.TakeDeferredCreates(mark);
+        WorldRooms::TakeDeferredCreates(world, mark);
         pendingScripts_.clear();
         scopes_.clear();
         if (root) world.Destroy(root);
@@ -719,7 +720,7 @@ Entity* ContentLibrary::Instantiate(World& world, const std::string& name) {
     }
     scopes_.clear();
     root->SetName(name + "(Clone)");
-    for (Script* s : world.TakeDeferredCreates(mark)) world.RunCreate(s);
+    for (Script* s : WorldRooms::TakeDeferredCreates(world, mark)) WorldRooms::RunCreate(world, s);
     return root;
 }
 
@@ -759,7 +760,7 @@ namespace {
 // Every world loads its scenes from the content library the app hands it (World::SetContent).
 const bool kScenesOfEveryWorld = [] {
     AddWorldSetup([](World& w) {
-        w.InstallSceneLoader([](World& world, const std::string& name) { return world.Content()->LoadScene(world, name); });
+        WorldRooms::InstallSceneLoader(w, [](World& world, const std::string& name) { return world.Content()->LoadScene(world, name); });
     });
     return true;
 }();

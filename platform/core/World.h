@@ -157,6 +157,21 @@ public:
     }
     const std::vector<System*>& Systems() const { return systems_; }
 
+    // ---- Sequences (Script::Start calls this)
+    SequenceHandle StartSequence(Script& owner, Sequence seq);
+    size_t RunningSequenceCount() const;
+
+    // Runs a hook of a live script (beginning it first if needed), catching faults so that one
+    // script cannot bring the game down: a fault is logged with the class, hook and entity.
+    void RunHook(Script* s, const char* hook, const std::function<void()>& fn);
+    // How taps choose between overlapping colliders: higher is on top. Default: newest entity.
+    void SetTapOrder(std::function<float(Entity&)> f) { tapOrder_ = std::move(f); }
+
+private:
+    friend class Entity;
+    friend class Script;
+    friend class WorldRooms;
+
     // ---- What the rooms above core hand over as the world is made (AddWorldSetup). The world
     // frees what it is given to own after its entities, last given first.
     // physics and frame are one object: as the game reaches it, and as the frame steps it.
@@ -169,11 +184,7 @@ public:
     void InstallSilentAudio(AudioDevice& silent) { silentAudio_ = &silent; }
     void InstallMemoryStore(std::shared_ptr<SettingsStore> store);
 
-    // ---- Sequences (Script::Start calls this)
-    SequenceHandle StartSequence(Script& owner, Sequence seq);
-    size_t RunningSequenceCount() const;
-
-    // ---- Internal, for Entity / Script / components
+    // ---- For Entity and Script, and the rooms that build scenes (core/WorldRooms.h)
     void Register(Object* o, std::type_index type, uint64_t serial);
     void Unregister(Object* o, std::type_index type, uint64_t serial);
     void RenameIndexed(Entity* e, const std::string& oldName, const std::string& newName);
@@ -185,9 +196,6 @@ public:
     uint64_t NextSerial() { return ++serial_; }
     bool InHook() const { return hookDepth_ > 0; }
     void EnsureBegun(Script* s);
-    // Runs a hook of a live script (beginning it first if needed), catching faults so that one
-    // script cannot bring the game down: a fault is logged with the class, hook and entity.
-    void RunHook(Script* s, const char* hook, const std::function<void()>& fn);
     void DestroyNow(Entity* e);  // frees at once; only for content loading that failed
     // Content loading builds a whole scene or template before any OnCreate runs: between
     // BeginDeferredCreate and TakeDeferredCreates, attached scripts wait; RunCreate runs one.
@@ -199,10 +207,7 @@ public:
     void NotifySceneLoaded() {
         for (System* s : systems_) s->OnSceneLoaded(*this);
     }
-    // How taps choose between overlapping colliders: higher is on top. Default: newest entity.
-    void SetTapOrder(std::function<float(Entity&)> f) { tapOrder_ = std::move(f); }
 
-private:
     Object* FirstLive(std::type_index type) const;
     std::vector<Object*> AllOfType(std::type_index type) const;
     void RunPendingBegins();

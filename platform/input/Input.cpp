@@ -5,6 +5,7 @@
 
 #include "core/Registry.h"
 #include "core/World.h"
+#include "core/WorldRooms.h"
 
 namespace draug {
 namespace {
@@ -267,7 +268,7 @@ namespace {
 const bool kInputOfEveryWorld = [] {
     AddWorldSetup([](World& w) {
         auto input = std::make_shared<Input>();
-        w.InstallInput(input, input->PendingTaps());
+        WorldRooms::InstallInput(w, input, input->PendingTaps());
     });
     return true;
 }();

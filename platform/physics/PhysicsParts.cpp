@@ -3,6 +3,7 @@
 #include "content/PartFields.h"
 #include "core/Registry.h"
 #include "core/World.h"
+#include "core/WorldRooms.h"
 #include "physics/Physics.h"
 
 namespace draug {
@@ -84,7 +85,7 @@ const bool kPhysicsParts = [] {
     // Every world steps a physics world of its own.
     AddWorldSetup([](World& w) {
         auto physics = std::make_shared<PhysicsWorld>(w);
-        w.InstallPhysics(*physics, physics);
+        WorldRooms::InstallPhysics(w, *physics, physics);
     });
     return true;
 }();

@@ -4,6 +4,7 @@
 #include "core/Entity.h"
 #include "core/Registry.h"
 #include "core/World.h"
+#include "core/WorldRooms.h"
 
 namespace draug {
 
@@ -52,7 +53,7 @@ Camera* FirstLiveCamera(const World& w) {
 const bool kCameraPart = [] {
     RegisterPart("camera", LoadCamera);
     AddWorldSetup([](World& w) {
-        w.InstallCameras(FirstLiveCamera, [](const Camera& c, Vec2 screen) { return c.ScreenToWorld(screen); });
+        WorldRooms::InstallCameras(w, FirstLiveCamera, [](const Camera& c, Vec2 screen) { return c.ScreenToWorld(screen); });
     });
     return true;
 }();

@@ -14,6 +14,7 @@
 #include "io/TextFile.h"
 #include "core/Registry.h"
 #include "core/World.h"
+#include "core/WorldRooms.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -258,7 +259,7 @@ bool SettingsStore::KeepDamaged() {
 namespace {
 // A world without a store from the app keeps its profile in memory only (tests, tools).
 const bool kMemoryStoreOfEveryWorld = [] {
-    AddWorldSetup([](World& w) { w.InstallMemoryStore(std::make_shared<SettingsStore>(fs::path())); });
+    AddWorldSetup([](World& w) { WorldRooms::InstallMemoryStore(w, std::make_shared<SettingsStore>(fs::path())); });
     return true;
 }();
 }  // namespace
