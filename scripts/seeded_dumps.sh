@@ -65,7 +65,7 @@ baseline)
     [ $# -eq 3 ] || { echo "usage: $0 baseline COMMIT DIR"; exit 2; }
     src=$(mktemp -d /tmp/draug-baseline.XXXXXX)
     git -C "$here" archive "$2" | tar -x -C "$src"
-    (cd "$src" && cmake --preset debug >/dev/null && cmake --build --preset debug -j 6 --target draugheim >/dev/null)
+    (cd "$src" && cmake --preset debug >/dev/null && cmake --build --preset debug -j 6 --target draugheim assets >/dev/null)
     game=$(find "$src/build/debug" -type f -name draugheim -perm -u+x | head -1)
     record "$game" "$3"
     echo "recorded the runs of $2 in $3 (its build is in $src)"
