@@ -31,26 +31,19 @@ void ShopScript::CheckValues() {
     hub::SetNumber(moneyText, profile->currentMoney);
 }
 
-void ShopScript::UpgradeHealth() {
-    GameManagerScript* profile = gameManagerScript.Get();
-    if (!profile) return;
-    if (profile->currentMoney < profile->healthPrice) {
-        SoundManager::PlaySound(GetWorld(), "menuCancel");
-        return;
-    }
-    SoundManager::PlaySound(GetWorld(), "shopUpgrade");
-    profile->UpdateMaxHealth(healtUpgradeAmount);  // pays, raises the price, calls CheckValues
-}
+void ShopScript::UpgradeHealth() { Buy(&GameManagerScript::healthPrice, &GameManagerScript::UpdateMaxHealth, healtUpgradeAmount); }
 
-void ShopScript::UpgradeDamage() {
+void ShopScript::UpgradeDamage() { Buy(&GameManagerScript::attackPrice, &GameManagerScript::UpdateMaxDamage, damageUpgradeAmount); }
+
+void ShopScript::Buy(int GameManagerScript::*price, void (GameManagerScript::*upgrade)(int), int amount) {
     GameManagerScript* profile = gameManagerScript.Get();
     if (!profile) return;
-    if (profile->currentMoney < profile->attackPrice) {
+    if (profile->currentMoney < profile->*price) {
         SoundManager::PlaySound(GetWorld(), "menuCancel");
         return;
     }
     SoundManager::PlaySound(GetWorld(), "shopUpgrade");
-    profile->UpdateMaxDamage(damageUpgradeAmount);
+    (profile->*upgrade)(amount);  // pays, raises the price, calls CheckValues
 }
 
 void ShopScript::OpenShopUI() {

@@ -45,6 +45,9 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    // One upgrade: bought if the money covers the profile's price for it.
+    void Buy(int GameManagerScript::*price, void (GameManagerScript::*upgrade)(int), int amount);
+
     Ref<GameManagerScript> gameManagerScript;  // the profile, found when the shop begins
     int healtUpgradeAmount = 10;               // maximum health per purchase
     int damageUpgradeAmount = 3;               // damage per purchase

@@ -7,17 +7,13 @@
 
 namespace draug::game {
 
-void ControlsRowScript::ChooseKey() {
-    if (auto* screen = GetEntity().GetScriptInParent<ControlsScreenScript>())
-        screen->Choose(*this, false);
-    else
-        Log::Error("ControlsRowScript on '" + GetEntity().Path() +
-                   "': no ControlsScreenScript above it");
-}
+void ControlsRowScript::ChooseKey() { Choose(false); }
 
-void ControlsRowScript::ChoosePad() {
+void ControlsRowScript::ChoosePad() { Choose(true); }
+
+void ControlsRowScript::Choose(bool pad) {
     if (auto* screen = GetEntity().GetScriptInParent<ControlsScreenScript>())
-        screen->Choose(*this, true);
+        screen->Choose(*this, pad);
     else
         Log::Error("ControlsRowScript on '" + GetEntity().Path() +
                    "': no ControlsScreenScript above it");

@@ -32,6 +32,9 @@ class ControlsRowScript : public Script {
     void Show(const ActionMap& map, const std::string& keyPrompt, const std::string& padPrompt);
 
     void Reflect(Reflector& r) override;
+
+  private:
+    void Choose(bool pad);  // asks the screen above the row to wait for a key or a pad button
 };
 
 }  // namespace draug::game
