@@ -4,8 +4,9 @@
 #   scripts/robustness.sh kills [N]       N kills (default 500) of the game during purchases
 #                                         and option changes; every store must read back whole
 #   scripts/robustness.sh soak [MINUTES] [PLAYER]  the headless game played by the player bot
-#                                         (default 30 minutes, PLAYER average; also beginner,
-#                                         good, or random input), RSS and entities every 30 s
+#                                         for MINUTES of game time (default 30, PLAYER average;
+#                                         also beginner, good, or random input), RSS and
+#                                         entities every 30 s; RSS must stay within 2 %
 #   scripts/robustness.sh fuzz [SECONDS]  every fuzz target for SECONDS each (default 600),
 #                                         side by side, in the clang fuzz build
 #
@@ -27,7 +28,7 @@ case "$what" in
   soak)
     release draug_soak
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-      build/release/tests/robust/draug_soak --minutes "${1:-30}" --player "${2:-average}" --sample 30 --check
+      build/release/tests/robust/draug_soak --minutes "${1:-30}" --player "${2:-average}" --sample 30 --rss-limit 2 --check
     ;;
   fuzz)
     exec scripts/fuzz.sh --seconds "${1:-600}"

@@ -31,7 +31,19 @@ const std::string& HeadlessAudioDevice::ClipName(int clip) const {
 
 void HeadlessAudioDevice::PlayOneShot(int clip, float, SoundCategory) {
     if (clip < 0 || clip >= static_cast<int>(clips_.size())) return;
-    history_.push_back({clips_[clip], false, true});
+    Remember(clip, false, true);
+}
+
+void HeadlessAudioDevice::Remember(int clip, bool loop, bool oneShot) {
+    if (history_.size() == kHistoryKept) history_.erase(history_.begin());
+    history_.push_back({clips_[clip], loop, oneShot});
+    if (playCounts_.size() <= static_cast<size_t>(clip)) playCounts_.resize(clips_.size(), 0);
+    ++playCounts_[clip];
+}
+
+void HeadlessAudioDevice::ClearHistory() {
+    history_.clear();
+    playCounts_.clear();
 }
 
 int HeadlessAudioDevice::CreateVoice() {
@@ -50,7 +62,7 @@ void HeadlessAudioDevice::PlayVoice(int voice, int clip, bool loop, float, Sound
         return;
     }
     voices_[voice] = {clip, true, loop};
-    history_.push_back({clips_[clip], loop, false});
+    Remember(clip, loop, false);
 }
 
 void HeadlessAudioDevice::StopVoice(int voice) {
@@ -62,7 +74,9 @@ bool HeadlessAudioDevice::VoicePlaying(int voice) const {
 }
 
 int HeadlessAudioDevice::CountOf(const std::string& clip) const {
-    return static_cast<int>(std::count_if(history_.begin(), history_.end(), [&](auto& p) { return p.clip == clip; }));
+    auto it = ids_.find(clip);
+    if (it == ids_.end() || static_cast<size_t>(it->second) >= playCounts_.size()) return 0;
+    return playCounts_[it->second];
 }
 
 std::string HeadlessAudioDevice::VoiceClip(int voice) const {

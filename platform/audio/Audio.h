@@ -30,7 +30,9 @@ public:
 };
 
 // Plays nothing; remembers which clips exist so that ids stay stable. Tests can tell it
-// which clip names to treat as present and read back everything that was played.
+// which clip names to treat as present and read back what was played: the last plays in
+// order (History, at most kHistoryKept of them, so a run of any length stays flat) and a
+// count per clip of every play since the start or the last ClearHistory.
 class HeadlessAudioDevice : public AudioDevice {
 public:
     struct Played {
@@ -53,8 +55,10 @@ public:
     void SetPaused(bool) override {}
     const std::string& ClipName(int clip) const override;
 
+    static constexpr size_t kHistoryKept = 1024;
+    // The last plays, oldest first; never more than kHistoryKept.
     const std::vector<Played>& History() const { return history_; }
-    void ClearHistory() { history_.clear(); }
+    void ClearHistory();
     int CountOf(const std::string& clip) const;
     // The clip a voice is looping or playing now ("" if none).
     std::string VoiceClip(int voice) const;
@@ -70,7 +74,9 @@ private:
         bool loop = false;
     };
     std::vector<Voice> voices_;
+    void Remember(int clip, bool loop, bool oneShot);
     std::vector<Played> history_;
+    std::vector<int> playCounts_;  // by clip id
 };
 
 class SilentAudioDevice : public HeadlessAudioDevice {};

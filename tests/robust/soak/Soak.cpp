@@ -1,9 +1,11 @@
 // The soak: the headless battle played for a long time by a soak player (random input unless
 // told otherwise), restarting after each game over, with the entity count and the resident
 // memory sampled as it goes. With --check it fails unless both stay flat after the warm-up.
+// Minutes and seconds are the game's (frames of 1/60 s), not the clock's: a loaded machine
+// runs the same soak, only slower. Nothing is cleared along the way, so what grows shows.
 //
 //   draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check]
-//              [--content DIR]
+//              [--rss-limit PERCENT] [--content DIR]
 //
 // Prints "sample WALL_S GAME_S FRAMES ENTITIES RSS_KB" lines and a closing summary.
 #include <unistd.h>
@@ -50,7 +52,7 @@ struct Sample {
 };
 
 int Usage(const std::string& why) {
-    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check] [--content DIR]\n",
+    std::fprintf(stderr, "draug_soak: %s\nusage: draug_soak [--minutes M | --seconds S] [--player random|beginner|average|good] [--seed N] [--sample S] [--check] [--rss-limit PERCENT] [--content DIR]\n",
                  why.c_str());
     return 2;
 }
@@ -58,7 +60,7 @@ int Usage(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double wallSeconds = 60, sampleEvery = 5;
+    double gameSeconds = 60, sampleEvery = 5, rssLimit = 5;
     uint64_t seed = 1;
     std::string playerName = "random";
     bool check = false;
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
         double d = 0;
-        if (a == "--minutes" && ParseDouble(next(), d) && d > 0) wallSeconds = d * 60;
-        else if (a == "--seconds" && ParseDouble(next(), d) && d > 0) wallSeconds = d;
+        if (a == "--minutes" && ParseDouble(next(), d) && d > 0) gameSeconds = d * 60;
+        else if (a == "--seconds" && ParseDouble(next(), d) && d > 0) gameSeconds = d;
+        else if (a == "--rss-limit" && ParseDouble(next(), d) && d > 0) rssLimit = d;
         else if (a == "--sample" && ParseDouble(next(), d) && d > 0) sampleEvery = d;
         else if (a == "--seed" && ParseUint64(next(), seed)) {}
         else if (a == "--player") playerName = next();
@@ -119,7 +122,8 @@ int main(int argc, char** argv) {
         };
         Ref<Entity> levelManager = world.FindEntity("LevelManager");
         std::vector<size_t> atStart = {live()};
-        while (wall() < wallSeconds) {
+        auto played = [&] { return static_cast<double>(frame) / 60.0; };
+        while (played() < gameSeconds) {
             world.GetInput().BeginFrame();
             player->Play(world, frame);
             world.Frame(1.0f / 60.0f);
@@ -132,10 +136,7 @@ int main(int argc, char** argv) {
             bool nowOver = screen && screen->ActiveInHierarchy();
             if (over && !nowOver) ++battles;
             over = nowOver;
-            if (frame % 64 == 0 && wall() >= nextSample) {
-                // The headless device keeps every sound played, for tests to inspect; that
-                // list is not the game's memory.
-                game.audio.ClearHistory();
+            if (played() >= nextSample) {
                 samples.push_back({wall(), world.RealTime(), frame, world.Entities().size(), RssKb(), world.ActiveSceneName()});
                 const Sample& s = samples.back();
                 std::printf("sample %.1f %.1f %lld %zu %ld\n", s.wall, s.game, static_cast<long long>(s.frames), s.entities, s.rss);
@@ -177,13 +178,13 @@ int main(int argc, char** argv) {
                     *mostAtStart, entFirst, entLast, errors);
         if (check) {
             if (battles < 2) result = 1, std::printf("FAIL: the battle never ended and began again\n");
-            // Flat: memory within 5 % of where the warm-up left it; every battle starts with as
+            // Flat: memory within the limit (5 % unless told) of where the warm-up left it; every battle starts with as
             // many entities as the first; and the peaks within a scene (waves and bosses vary
             // them widely) do not run away late in the run.
             // AddressSanitizer holds freed memory in quarantine and never hands it back, so
             // its RSS climbs by design: there the leak checker at exit stands in for this.
             if (kSanitized) std::printf("RSS not judged: AddressSanitizer build\n");
-            else if (rssGrowth > 5) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
+            else if (rssGrowth > rssLimit) result = 1, std::printf("FAIL: RSS grew %.1f %% after the warm-up\n", rssGrowth);
             if (*mostAtStart != atStart.front())
                 result = 1, std::printf("FAIL: a battle started with %zu entities, the first with %zu\n", *mostAtStart, atStart.front());
             if (!grownScene.empty())
