@@ -35,15 +35,24 @@ void ShopScript::UpgradeHealth() { Buy(&GameManagerScript::healthPrice, &GameMan
 
 void ShopScript::UpgradeDamage() { Buy(&GameManagerScript::attackPrice, &GameManagerScript::UpdateMaxDamage, damageUpgradeAmount); }
 
-void ShopScript::Buy(int GameManagerScript::*price, void (GameManagerScript::*upgrade)(int), int amount) {
+void ShopScript::Buy(int GameManagerScript::*price, GameManagerScript::Purchase (GameManagerScript::*upgrade)(int), int amount) {
     GameManagerScript* profile = gameManagerScript.Get();
     if (!profile) return;
     if (profile->currentMoney < profile->*price) {
         SoundManager::PlaySound(GetWorld(), "menuCancel");
         return;
     }
-    SoundManager::PlaySound(GetWorld(), "shopUpgrade");
-    (profile->*upgrade)(amount);  // pays, raises the price, calls CheckValues
+    // Pays, raises the price, calls CheckValues; or, when it cannot be saved, changes nothing.
+    Bought((profile->*upgrade)(amount));
+}
+
+void ShopScript::Bought(GameManagerScript::Purchase outcome) {
+    if (outcome == GameManagerScript::Purchase::Made) {
+        SoundManager::PlaySound(GetWorld(), "shopUpgrade");
+        return;
+    }
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
+    if (Label* message = messageText.Get()) message->SetText("Not bought: progress cannot be saved");
 }
 
 void ShopScript::OpenShopUI() {
@@ -76,6 +85,7 @@ void ShopScript::Reflect(Reflector& r) {
     r.Field("healthPriceText", healthPriceText);
     r.Field("attackPriceText", attackPriceText);
     r.Field("uiMoneyText", uiMoneyText);
+    r.Field("messageText", messageText);
     r.Field("gameManagerScript", gameManagerScript);
     r.Field("healtUpgradeAmount", healtUpgradeAmount);
     r.Field("damageUpgradeAmount", damageUpgradeAmount);

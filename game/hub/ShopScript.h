@@ -26,8 +26,10 @@ public:
     Ref<Label> healthPriceText;
     Ref<Label> attackPriceText;
     Ref<Label> uiMoneyText;           // the hub's money display outside the window
+    Ref<Label> messageText;           // inside the window: why the last purchase was refused
 
-    // Buy one upgrade if the money covers its price ("shopUpgrade"), else refuse ("menuCancel").
+    // Buy one upgrade if the money covers its price ("shopUpgrade"), else refuse ("menuCancel");
+    // a purchase that cannot be saved is refused too, and the window says why.
     void UpgradeHealth();
     void UpgradeDamage();
     // Shows the window, with the shopkeeper's greeting ("shopkeeper"); a tap on the shopkeeper
@@ -46,8 +48,9 @@ public:
 
 private:
     // One upgrade: bought if the money covers the profile's price for it.
-    void Buy(int GameManagerScript::*price, void (GameManagerScript::*upgrade)(int), int amount);
+    void Buy(int GameManagerScript::*price, GameManagerScript::Purchase (GameManagerScript::*upgrade)(int), int amount);
 
+    void Bought(GameManagerScript::Purchase outcome);
     Ref<GameManagerScript> gameManagerScript;  // the profile, found when the shop begins
     int healtUpgradeAmount = 10;               // maximum health per purchase
     int damageUpgradeAmount = 3;               // damage per purchase

@@ -68,20 +68,33 @@ int GameManagerScript::RaisedPrice(int price) {
     return static_cast<int>(raised);
 }
 
-void GameManagerScript::UpdateMaxHealth(int value) { BuyUpgrade(maxHealth, healthPrice, kMaxHealth, kHealthPrice, value); }
+GameManagerScript::Purchase GameManagerScript::UpdateMaxHealth(int value) {
+    return BuyUpgrade(maxHealth, healthPrice, kMaxHealth, kHealthPrice, value);
+}
 
-void GameManagerScript::UpdateMaxDamage(int value) { BuyUpgrade(maxDamage, attackPrice, kMaxDamage, kAttackPrice, value); }
+GameManagerScript::Purchase GameManagerScript::UpdateMaxDamage(int value) {
+    return BuyUpgrade(maxDamage, attackPrice, kMaxDamage, kAttackPrice, value);
+}
 
 // One purchase: the statistic grows, the old price is paid, the price rises by 30 %, all three
 // stored in one write (a kill never leaves the money paid without the upgrade, or the upgrade
-// at the old price), then the shop window shows the new figures.
-void GameManagerScript::BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value) {
-    int paid = price;
+// at the old price), then the shop window shows the new figures. A purchase that cannot be
+// written is not made: it would be gone at the next start, and the money with it.
+GameManagerScript::Purchase GameManagerScript::BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey,
+                                                          int value) {
+    const int oldStat = stat, oldMoney = currentMoney, paid = price;
     stat = SaturatedAdd(stat, value);
     removeMoney(paid);
     price = RaisedPrice(paid);
-    GetWorld().Store().SetMany({{kMoney, currentMoney}, {statKey, stat}, {priceKey, price}});
+    Purchase outcome = Purchase::Made;
+    if (!GetWorld().Store().SetAllOrNone({{kMoney, currentMoney}, {statKey, stat}, {priceKey, price}})) {
+        stat = oldStat;
+        currentMoney = oldMoney;
+        price = paid;
+        outcome = Purchase::NotSaved;
+    }
     RefreshShop();
+    return outcome;
 }
 
 void GameManagerScript::ShowIn(Script& shown) { shown_.emplace_back(&shown); }

@@ -5,7 +5,9 @@
 // The first GameManagerScript of a world to be created registers itself as that world's
 // profile (Registered) and keeps its entity across scenes; a later copy in the same world (one
 // that came with a newly loaded scene) destroys its own entity. Each world has its own. Both load the six stored values when they are created. Every change is written
-// to the store at once; a purchase writes money, statistic and price in one write. Amounts
+// to the store at once; a purchase writes money, statistic and price in one write, and is not
+// made at all when that write fails (money picked up stays in play while the disk says no,
+// and goes out with the next write that works). Amounts
 // stop at the ends of the int range. A default is never written until its value changes.
 // Readers find the profile as the first live GameManagerScript of the scene.
 #include <vector>
@@ -28,8 +30,10 @@ public:
 
     void AddMoney(int value);
     void NewHighScore(int score);
-    void UpdateMaxHealth(int value);
-    void UpdateMaxDamage(int value);
+    // What came of a purchase: made and saved, or not made because it could not be saved.
+    enum class Purchase { Made, NotSaved };
+    Purchase UpdateMaxHealth(int value);
+    Purchase UpdateMaxDamage(int value);
     // A script that shows the profile (a ProfileShown, common/ProfileShown.h) and wants to
     // hear of every purchase; the first of them still live hears it.
     void ShowIn(Script& shown);
@@ -43,7 +47,7 @@ private:
     void removeMoney(int value);
     void Store(const char* key, int value);
     void RefreshShop();
-    void BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value);
+    Purchase BuyUpgrade(int& stat, int& price, const char* statKey, const char* priceKey, int value);
 
     std::vector<Ref<Script>> shown_;  // in the order they asked
 };

@@ -9,20 +9,23 @@ namespace draug {
 
 namespace {
 
-// A folder opens as a stream on some systems and then reads as empty: refuse it first. Where
-// the path is no real file (an APK asset), the status says nothing and SDL decides.
-bool IsFolder(const std::filesystem::path& file) {
+// Only a plain file is read. A folder opens as a stream on some systems and then reads as
+// empty; a pipe blocks the open until something writes to it, and a device may never end.
+// Where the path is no real file (an APK asset), the status says nothing and SDL decides.
+// The errno left: EISDIR for a folder, ENODEV for anything else that is not a plain file.
+bool PlainOrUnknown(const std::filesystem::path& file) {
     std::error_code ec;
-    return std::filesystem::is_directory(file, ec);
+    auto status = std::filesystem::status(file, ec);
+    if (ec || status.type() == std::filesystem::file_type::regular) return true;
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    errno = status.type() == std::filesystem::file_type::directory ? EISDIR : ENODEV;
+    return false;
 }
 
 }  // namespace
 
 SDL_RWops* OpenForReading(const std::filesystem::path& file) {
-    if (IsFolder(file)) {
-        errno = EISDIR;
-        return nullptr;
-    }
+    if (!PlainOrUnknown(file)) return nullptr;
     return SDL_RWFromFile(file.string().c_str(), "rb");
 }
 
@@ -41,7 +44,7 @@ ReadStatus ReadTextFile(const std::filesystem::path& file, size_t limit, std::st
         int error = errno;
         // No errno at all: an APK asset that is not there.
         if (error == 0 || error == ENOENT || error == ENOTDIR) return ReadStatus::Missing;
-        if (why) *why = std::generic_category().message(error);
+        if (why) *why = error == ENODEV ? "not a plain file" : std::generic_category().message(error);
         return ReadStatus::Failed;
     }
     Sint64 size = SDL_RWsize(rw);

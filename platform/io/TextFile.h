@@ -22,10 +22,12 @@ constexpr size_t kStoreFileLimit = 1u << 20;         // a handful of "key=value"
 
 enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
-// Reads the whole file into `out`. On Failed, `why` (if given) says what the system said.
+// Reads the whole file into `out`. On Failed, `why` (if given) says what the system said
+// ("not a plain file" for a pipe, a device or a socket, which are never opened).
 ReadStatus ReadTextFile(const std::filesystem::path& file, size_t limit, std::string& out, std::string* why = nullptr);
 
-// The file opened for reading, or null (not there or not readable). The caller closes it, or
+// The file opened for reading, or null (not there, not readable, or not a plain file: a
+// folder, a pipe, a device). The caller closes it, or
 // hands it to an SDL loader that does (IMG_LoadTexture_RW(..., 1), Mix_LoadWAV_RW(..., 1)).
 SDL_RWops* OpenForReading(const std::filesystem::path& file);
 

@@ -26,6 +26,11 @@ constexpr std::string_view kHeader = "# draugheim store 1";
 
 std::string ErrnoText() { return std::generic_category().message(errno); }
 
+bool IsFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
 std::string Quoted(const fs::path& path) {
     std::string text(1, '\'');
     text += path.string();
@@ -33,9 +38,9 @@ std::string Quoted(const fs::path& path) {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view data) {
+bool WriteAll(StoreFileLayer& files, int fd, std::string_view data) {
     while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
+        long n = files.Write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -45,17 +50,16 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-// Makes the rename itself durable, not just the file's content.
-bool SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    // Some filesystems cannot sync a folder at all; that is not a failed write.
-    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    int error = errno;
-    ::close(fd);
-    errno = error;
-    return ok;
-}
+class SystemFiles final : public StoreFileLayer {
+public:
+    int Open(const char* path, int flags, int mode) override { return ::open(path, flags, mode); }
+    long Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+    int Sync(int fd) override { return ::fsync(fd); }
+    int Close(int fd) override { return ::close(fd); }
+    int Rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int Link(const char* from, const char* to) override { return ::link(from, to); }
+    int Unlink(const char* path) override { return ::unlink(path); }
+};
 
 bool ParseEntry(std::string_view line, std::map<std::string, int32_t>& values) {
     size_t eq = line.find('=');
@@ -69,6 +73,11 @@ bool ParseEntry(std::string_view line, std::map<std::string, int32_t>& values) {
 }
 
 }  // namespace
+
+StoreFileLayer& StoreFileLayer::System() {
+    static SystemFiles files;
+    return files;
+}
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
     RemoveStaleTemporaries();
@@ -105,6 +114,14 @@ void SettingsStore::Load() {
     std::string why;
     ReadStatus read = ReadTextFile(file_, kStoreFileLimit, content, &why);
     if (read == ReadStatus::Missing) return;  // no store yet
+    if (read == ReadStatus::Failed && !IsFolder(file_)) {
+        // Unreadable is not damaged: what it holds may be whole, so nothing may replace it.
+        Log::Warning("settings store " + Quoted(file_) + " cannot be read (" + why +
+                     "); playing without saving, the file is left as it is");
+        unreadable_ = true;
+        problem_ = "the file could not be read (" + why + ")";
+        return;
+    }
     if (read != ReadStatus::Ok) {
         if (read == ReadStatus::TooLarge) why = LimitText(kStoreFileLimit);
         Log::Warning("settings store " + Quoted(file_) + " cannot be read (" + why +
@@ -177,6 +194,16 @@ bool SettingsStore::SetMany(const std::vector<std::pair<std::string, int32_t>>& 
     return !unsaved_;
 }
 
+bool SettingsStore::SetAllOrNone(const std::vector<std::pair<std::string, int32_t>>& values) {
+    const std::map<std::string, int32_t> before = values_;
+    const bool unsavedBefore = unsaved_;
+    if (SetMany(values)) return true;
+    // Not written: memory goes back, so no later write carries this change out.
+    values_ = before;
+    unsaved_ = unsavedBefore;
+    return false;
+}
+
 bool SettingsStore::Flush() {
     if (!unsaved_) return true;
     unsaved_ = !Save();
@@ -185,13 +212,16 @@ bool SettingsStore::Flush() {
 
 bool SettingsStore::Save() {
     if (file_.empty()) return true;
+    if (unreadable_) return false;  // told when it was opened; problem_ says why
     const fs::path folder = file_.parent_path();
     fs::path temp = file_;
     temp += ".tmp-" + std::to_string(::getpid());
     auto fail = [&](const std::string& what) {
-        std::string reason = ErrnoText();
-        ::unlink(temp.c_str());
-        Log::Error("settings store " + Quoted(file_) + " not saved: " + what + " (" + reason + ")");
+        std::string problem = what + " (" + ErrnoText() + ")";
+        files_->Unlink(temp.c_str());
+        // A disk that stays full fails every write the same way: told once, until it changes.
+        if (problem != problem_) Log::Error("settings store " + Quoted(file_) + " not saved: " + problem);
+        problem_ = std::move(problem);
         return false;
     };
 
@@ -213,23 +243,46 @@ bool SettingsStore::Save() {
         text += '\n';
     }
 
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = files_->Open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + Quoted(temp));
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    if (!WriteAll(*files_, fd, text) || files_->Sync(fd) != 0) {
         int error = errno;
-        ::close(fd);
+        files_->Close(fd);
         errno = error;
         return fail("cannot write " + Quoted(temp));
     }
-    if (::close(fd) != 0) return fail("cannot write " + Quoted(temp));
+    if (files_->Close(fd) != 0) return fail("cannot write " + Quoted(temp));
 
     if (damaged_) {
         if (!KeepDamaged()) return fail("cannot set the damaged file aside");
         damaged_ = false;
     }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("cannot replace the file");
-    if (!SyncFolder(folder)) return fail("cannot sync the folder");
+    if (files_->Rename(temp.c_str(), file_.c_str()) != 0) return fail("cannot replace the file");
+    // The file is replaced: saved. Only whether the rename outlives a power cut is unsure.
+    if (!SyncFolder(folder) && !folderSyncWarned_) {
+        Log::Warning("settings store " + Quoted(file_) + " saved, but its folder could not be synced (" + ErrnoText() +
+                     "); a power cut right after a save may undo it");
+        folderSyncWarned_ = true;
+    }
+    if (!problem_.empty()) Log::Info("settings store " + Quoted(file_) + " saved again");
+    problem_.clear();
     return true;
+}
+
+// Makes the rename itself durable, not just the file's content.
+bool SettingsStore::SyncFolder(const fs::path& folder) {
+    const char* name = folder.empty() ? "." : folder.c_str();
+    int fd = files_->Open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        // A folder that can be written but not read (mode 0333) cannot even be opened.
+        return false;
+    }
+    // Some filesystems cannot sync a folder at all; that is not a failed write.
+    bool ok = files_->Sync(fd) == 0 || errno == EINVAL;
+    int error = errno;
+    files_->Close(fd);
+    errno = error;
+    return ok;
 }
 
 // Gives the damaged file the first free ".damaged" name. A hard link leaves it under its
@@ -239,11 +292,11 @@ bool SettingsStore::KeepDamaged() {
     for (int n = 0;; ++n) {
         fs::path target = file_;
         target += n == 0 ? std::string(".damaged") : ".damaged." + std::to_string(n);
-        int rc = ::link(file_.c_str(), target.c_str());
+        int rc = files_->Link(file_.c_str(), target.c_str());
         if (rc != 0 && errno != EEXIST && errno != ENOENT) {
             std::error_code ec;
             if (fs::exists(fs::symlink_status(target, ec))) continue;
-            rc = ::rename(file_.c_str(), target.c_str());
+            rc = files_->Rename(file_.c_str(), target.c_str());
         }
         if (rc == 0) {
             Log::Info("settings store " + Quoted(file_) + ": damaged file kept as " +

@@ -4,7 +4,9 @@
 
 #include <limits>
 
+#include "../RefusingFiles.h"
 #include "FlowTest.h"
+#include "log/Log.h"
 #include "hub/ShopScript.h"
 #include "progression/GameManagerScript.h"
 #include "ui/Widgets.h"
@@ -66,7 +68,7 @@ TEST(Profile, StoredValuesReplaceDefaultsAndDesignTimeValues) {
 // Both upgrades: what changes in memory and what reaches the store.
 struct Upgrade {
     const char* name;
-    void (GameManagerScript::*buy)(int);
+    GameManagerScript::Purchase (GameManagerScript::*buy)(int);
     int GameManagerScript::*stat;
     int GameManagerScript::*price;
     const char* statKey;
@@ -191,6 +193,31 @@ TEST(Profile, PurchaseRefreshesTheFirstLiveShopWindow) {
     EXPECT_EQ(price->Text(), "26");
     EXPECT_EQ(money->Text(), "80");
     EXPECT_EQ(inactiveShopPrice->Text(), "untouched");
+}
+
+// A purchase whose save fails is not made, so the next start cannot take back what the player
+// paid or got; money picked up meanwhile stays in play and goes out with the next write.
+TEST(Profile, PurchaseThatCannotBeSavedIsNotMadeAndCoinsWaitForTheDisk) {
+    for (const Upgrade& u : kUpgrades) {
+        SCOPED_TRACE(u.name);
+        Profile p({{"MoneyAmount", 100}});
+        RefusingFiles disk;
+        p.store->UseFileLayer(disk);
+        LogCapture log;
+        EXPECT_EQ((p.gm->*u.buy)(10), GameManagerScript::Purchase::NotSaved);
+        EXPECT_EQ(p.gm->currentMoney, 100);
+        EXPECT_EQ(p.gm->*u.stat, u.statDefault);
+        EXPECT_EQ(p.gm->*u.price, 20);
+
+        p.gm->AddMoney(5);
+        EXPECT_EQ(p.gm->currentMoney, 105);
+        EXPECT_EQ(p.OnDisk("MoneyAmount"), 100);
+        disk.full = false;
+        EXPECT_EQ((p.gm->*u.buy)(10), GameManagerScript::Purchase::Made);
+        EXPECT_EQ(p.OnDisk("MoneyAmount"), 85) << "the coins kept in play and the purchase, in one write";
+        EXPECT_EQ(p.OnDisk(u.statKey), u.statDefault + 10);
+        EXPECT_EQ(log.Count("not saved"), 1) << "a disk failing the same way is told once";
+    }
 }
 
 }  // namespace

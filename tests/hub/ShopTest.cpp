@@ -2,6 +2,7 @@
 // refusing one coin short, and the two money displays.
 #include <gtest/gtest.h>
 
+#include "../RefusingFiles.h"
 #include "HubWorld.h"
 #include "hub/ShopScript.h"
 #include "log/Log.h"
@@ -99,6 +100,30 @@ TEST(Shop, WindowFollowsEachPurchaseWhileTheOutsideDisplayWaitsForTheClose) {
     EXPECT_FALSE(h.Piece("Shopkeeper")->GetScript<game::ShopScript>()->storeWindowOpen);
     EXPECT_EQ(OutsideMoney(h), "34");
     EXPECT_EQ(h.profile->currentMoney, 34);
+}
+
+// The disk says no: the purchase is refused as one the money does not cover is, and the
+// window says why; nothing is paid.
+TEST(Shop, PurchaseThatCannotBeSavedIsRefusedAndTheWindowSaysWhy) {
+    HubWorld h(kShop, {{"MoneyAmount", 100}});
+    ASSERT_TRUE(h.loaded);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("draug-shop-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    SettingsStore store(folder / "profile.store");
+    RefusingFiles disk;
+    store.UseFileLayer(disk);
+    h.w.SetStore(&store);
+    OpenShop(h);
+    h.audio.ClearHistory();
+
+    h.PressButton("ShopBuyHealthButton");
+
+    EXPECT_EQ(Window(h), "money 100 health 100 price 20 damage 20 price 20");
+    EXPECT_EQ(h.Text("Shopkeeper/ShopWindow/ShopHint"), "Not bought: progress cannot be saved");
+    EXPECT_EQ(h.Played("shopUpgrade"), 0);
+    EXPECT_EQ(h.Played("menuCancel"), 1);
+    h.w.SetStore(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 // Both hub pieces open by a tap only while their mark shows; leaving the zone hides the mark

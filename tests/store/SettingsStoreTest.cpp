@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "../RefusingFiles.h"
 #include "log/Log.h"
 
 namespace draug {
@@ -345,6 +347,147 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEitherTheOldOrTheNewStore) {
     }
     // Otherwise the kills all landed before the first write and proved nothing.
     EXPECT_GE(roundsWithProgress, kRounds / 4);
+}
+
+// Runs `body` in a child process as the ordinary user "nobody" (the suite may run as root,
+// whom no permission stops) and returns what it reported: "" when every check held. Skips
+// the test where the user cannot be taken on.
+std::string AsOrdinaryUser(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            report = "SKIP";
+        else
+            report = body();
+        (void)!::write(fds[1], report.data(), report.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child died";
+    return report;
+}
+
+#define SKIP_IF_NO_ORDINARY_USER(report) \
+    if ((report) == "SKIP") GTEST_SKIP() << "cannot run as the user 'nobody' here"
+
+// What a child process checks, gathered into the one report it sends back.
+struct Checks {
+    std::string failed;
+    void That(bool ok, const std::string& what) {
+        if (!ok) failed += what + "; ";
+    }
+};
+
+// A store that is there but cannot be read is nobody's damage: it is never set aside or
+// written over, the game plays from memory, and a start that can read it finds it whole.
+TEST_F(SettingsStoreTest, UnreadableFileIsLeftAsItIsAndNothingIsWrittenOverIt) {
+    const std::string stored = kHead + "MaxHealth=200\nMoneyAmount=100\n";
+    WriteBytes(File(), stored);
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(dir_, fs::perms::all);
+    std::string report = AsOrdinaryUser([&] {
+        Checks check;
+        LogCapture log;
+        SettingsStore store(File());
+        check.That(!store.CanSave(), "it would save");
+        check.That(Warnings(log).size() == 1 && log.Contains(File().string()) && log.Contains("Permission denied"),
+                   "not one warning naming the file and the reason");
+        check.That(!store.Set("MoneyAmount", 5), "a Set reported success");
+        check.That(store.Get("MoneyAmount") == 5, "the value is not kept in memory");
+        check.That(!store.Flush(), "a flush reported success");
+        return check.failed;
+    });
+    SKIP_IF_NO_ORDINARY_USER(report);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(ReadBytes(File()), stored);
+    EXPECT_FALSE(fs::exists(Damaged()));
+    EXPECT_EQ(ValuesOf(SettingsStore(File())), (Values{{"MaxHealth", 200}, {"MoneyAmount", 100}}));
+}
+
+// A pipe in the store's place would block the open until something wrote to it.
+TEST_F(SettingsStoreTest, PipeInPlaceOfTheFileIsRefusedAtOnceAndLeftAlone) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    ::alarm(20);  // the old way hangs here: fail instead of waiting for the suite's timeout
+    LogCapture log;
+    SettingsStore store(File());
+    ::alarm(0);
+    EXPECT_FALSE(store.CanSave());
+    ASSERT_EQ(Warnings(log).size(), 1u);
+    EXPECT_TRUE(log.Contains(File().string()));
+    EXPECT_TRUE(log.Contains("not a plain file"));
+    EXPECT_FALSE(store.Set("volume", 1));
+    EXPECT_TRUE(fs::is_fifo(File()));
+}
+
+// Folders an ordinary user may meet: one that refuses new files, and one that can be written
+// but not listed (the file is saved; only the folder's sync cannot be asked for).
+TEST_F(SettingsStoreTest, FolderPermissionsAreReportedAsWhatHappened) {
+    WriteBytes(File(), kHead + "MoneyAmount=100\n");
+    fs::permissions(File(), fs::perms::all);
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        bool saved;
+        int32_t onDisk;
+        const char* logged;
+        LogLevel level;
+    } cases[] = {
+        {"read-only (0555)", fs::perms(0555), false, 100, "not saved: cannot create", LogLevel::Error},
+        {"write-only (0333)", fs::perms(0333), true, 7, "saved, but its folder could not be synced", LogLevel::Warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir_, c.folder);
+        std::string report = AsOrdinaryUser([&] {
+            Checks check;
+            LogCapture log;
+            SettingsStore store(File());
+            check.That(store.Set("MoneyAmount", 6) == c.saved, "the first Set");
+            check.That(store.Set("MoneyAmount", 7) == c.saved, "the second Set");
+            check.That(log.Lines().size() == 1, std::to_string(log.Lines().size()) + " lines logged, not one");
+            check.That(log.Contains(c.logged) && log.Lines()[0].level == c.level, "the line logged");
+            check.That(store.Get("MoneyAmount") == 7, "memory lost the value");
+            return check.failed;
+        });
+        fs::permissions(dir_, fs::perms::owner_all);
+        SKIP_IF_NO_ORDINARY_USER(report);
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(SettingsStore(File()).Get("MoneyAmount"), c.onDisk);
+    }
+}
+
+// A full disk: each failed write is the same failure, told once; values set meanwhile are
+// kept, and the first write that works takes them all out.
+TEST_F(SettingsStoreTest, FullDiskIsToldOnceAndEverythingGoesOutWhenItClears) {
+    test::RefusingFiles disk;
+    SettingsStore store(File());
+    store.UseFileLayer(disk);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.Set("MoneyAmount", 1));
+        EXPECT_FALSE(store.Set("MoneyAmount", 2));
+        EXPECT_FALSE(store.SetAllOrNone({{"MoneyAmount", 0}, {"MaxHealth", 110}}));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("No space left on device"));
+        EXPECT_TRUE(store.Unsaved());
+        EXPECT_NE(store.Problem(), "");
+        EXPECT_EQ(ValuesOf(store), (Values{{"MoneyAmount", 2}})) << "the change not written is not made";
+    }
+    EXPECT_FALSE(fs::exists(File()));
+    disk.full = false;
+    EXPECT_TRUE(store.Set("HighScore", 9));
+    EXPECT_EQ(store.Problem(), "");
+    EXPECT_EQ(ValuesOf(SettingsStore(File())), (Values{{"HighScore", 9}, {"MoneyAmount", 2}}));
 }
 
 }  // namespace
