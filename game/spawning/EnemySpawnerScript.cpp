@@ -1,5 +1,7 @@
 #include "spawning/EnemySpawnerScript.h"
 
+#include <algorithm>
+
 #include "content/Content.h"
 #include "core/Random.h"
 #include "core/ScriptRegistry.h"
@@ -15,14 +17,23 @@ namespace {
 constexpr float kDraugY = -2.6f;
 constexpr float kWitchPortalY = -3.0f;
 
-// The spawner needs these markers for the whole battle; a scene without one is a content fault,
-// told at every spawn it stops.
-const Entity* Marker(World& world, const char* name) {
-    const Entity* e = world.FindEntity(name);
-    if (!e) Log::Error(std::string("EnemySpawnerScript: no entity '") + name + "' in the scene; no enemy spawns");
+}  // namespace
+
+// What the spawner relies on and the scene lacks is a content fault, told once (the first
+// time it is needed), and the battle goes on without it.
+bool EnemySpawnerScript::FirstTimeMissing(const std::string& what) {
+    if (std::find(missingTold_.begin(), missingTold_.end(), what) != missingTold_.end()) return false;
+    missingTold_.push_back(what);
+    return true;
+}
+
+// The markers, needed at every spawn.
+const Entity* EnemySpawnerScript::Marker(const char* name) {
+    const Entity* e = GetWorld().FindEntity(name);
+    if (!e && FirstTimeMissing(name))
+        Log::Error(std::string("EnemySpawnerScript: no entity '") + name + "' in the scene; no enemy spawns");
     return e;
 }
-}  // namespace
 
 void EnemySpawnerScript::OnBegin() {
     levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
@@ -38,9 +49,9 @@ void EnemySpawnerScript::OnFrame() {
 
 Entity* EnemySpawnerScript::SpawnInArena(const TemplateRef& prefab, float y) {
     World& world = GetWorld();
-    const Entity* playerMarker = Marker(world, "Player");
-    const Entity* leftMarker = Marker(world, "EnemyLeftSpawnLimit");
-    const Entity* rightMarker = Marker(world, "EnemyRightSpawnLimit");
+    const Entity* playerMarker = Marker("Player");
+    const Entity* leftMarker = Marker("EnemyLeftSpawnLimit");
+    const Entity* rightMarker = Marker("EnemyRightSpawnLimit");
     if (!playerMarker || !leftMarker || !rightMarker) return nullptr;
     const Vec3 left = leftMarker->Position();
     const Vec3 right = rightMarker->Position();
@@ -98,7 +109,9 @@ const TemplateRef& EnemySpawnerScript::BossTemplate(int level) const {
 
 // Its first stretch raises bossFightStarted in the frame it starts, so OnFrame starts it once.
 Sequence EnemySpawnerScript::BossFight() {
-    songManager->PlayBossMusic();
+    if (SongManager* songs = songManager.Get()) songs->PlayBossMusic();
+    else if (FirstTimeMissing("SongManager"))
+        Log::Error("EnemySpawnerScript on '" + GetEntity().Path() + "': no SongManager in the scene; the boss fights come without their music");
     bossLevelTrigger = static_cast<int>(bossLevelTriggerMultiplier * static_cast<float>(bossLevelTrigger));
     bossFightStarting = false;
     bossFightStarted = true;
@@ -109,11 +122,15 @@ Sequence EnemySpawnerScript::BossFight() {
 }
 
 void EnemySpawnerScript::AfterBossFight() {
-    songManager->PlayRegularMusic();
+    if (SongManager* songs = songManager.Get()) songs->PlayRegularMusic();
     bossFightStarted = false;
     bossLevel += 1;
-    levelManagerScript->enemyDamageMultiplier *= 1.2f;
-    levelManagerScript->enemyHealthMultiplier *= 1.2f;
+    if (LevelManagerScript* level = levelManagerScript.Get()) {
+        level->enemyDamageMultiplier *= 1.2f;
+        level->enemyHealthMultiplier *= 1.2f;
+    } else if (FirstTimeMissing("LevelManagerScript")) {
+        Log::Error("EnemySpawnerScript on '" + GetEntity().Path() + "': no LevelManagerScript in the scene; the waves do not grow stronger");
+    }
     waveCount += 1;
     if (waveCount == 2) {
         crowLimit = 1;

@@ -15,6 +15,7 @@
 // AfterBossFight at its death: regular music, both enemy multipliers x 1.2, the next wave
 // number with its limit changes, and NewWave 5 s later.
 #include <string>
+#include <vector>
 
 #include "content/Reflect.h"
 #include "core/Sequence.h"
@@ -70,6 +71,7 @@ private:
     SequenceHandle witchSpawningCo;
     Ref<LevelManagerScript> levelManagerScript;
     Ref<SongManager> songManager;
+    std::vector<std::string> missingTold_;  // what was reported missing already
 
 public:
     // The kill report of every enemy that dies, by the dead entity's name.
@@ -107,6 +109,9 @@ private:
     // Spawns one and pauses for a drawn time until the counter reaches the limit; with
     // pauseFirst, pauses before the first as well.
     Sequence SpawnStream(Stream s, bool pauseFirst);
+    // The entity named `name`, or null with an error the first time it is found missing.
+    const Entity* Marker(const char* name);
+    bool FirstTimeMissing(const std::string& what);
     Sequence SpawnDraug();
     Sequence SpawnWitch();
     Sequence SpawnCrow();

@@ -29,4 +29,10 @@ void Script::StopAllSequences() { GetWorld().EndSequencesOf(this); }
 float Script::DeltaTime() const { return GetWorld().DeltaTime(); }
 float Script::FixedDeltaTime() const { return GetWorld().FixedDeltaTime(); }
 
+bool Script::RepeatsSequenceFault(const std::string& fault) {
+    if (fault == sequenceFault_) return true;
+    sequenceFault_ = fault;
+    return false;
+}
+
 }  // namespace draug

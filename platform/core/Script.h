@@ -83,6 +83,9 @@ public:
     SequenceHandle Start(Sequence sequence);
     void StopAllSequences();
     size_t TrackedSequenceCount() const { return sequences_.size(); }  // running or not yet forgotten
+    // Called as a sequence of this script stops on a fault: true when the last one to stop
+    // stopped the same way (a sequence started again every frame is then logged once).
+    bool RepeatsSequenceFault(const std::string& fault);
 
     // Frame time in game seconds (scaled by timeScale), and the fixed step.
     float DeltaTime() const;
@@ -103,6 +106,7 @@ private:
     std::string faultHook_;
     std::string faultText_;
     int faultRepeats_ = 0;
+    std::string sequenceFault_;
 };
 
 }  // namespace draug

@@ -19,16 +19,19 @@ Sequence::~Sequence() {
 }
 
 void Sequence::promise_type::unhandled_exception() {
-    std::string where = state && state->owner && !state->ownerRef.IsGone()
-                            ? state->owner->ClassName() + " on '" + state->owner->GetEntity().Path() + "'"
-                            : std::string("a sequence");
+    Script* owner = state && state->owner && !state->ownerRef.IsGone() ? state->owner : nullptr;
+    std::string where = owner ? owner->ClassName() + " on '" + owner->GetEntity().Path() + "'" : std::string("a sequence");
+    std::string fault;
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("sequence of " + where + " stopped: " + e.what());
+        fault = std::string("stopped: ") + e.what();
     } catch (...) {
-        Log::Error("sequence of " + where + " stopped by an unknown fault");
+        fault = "stopped by an unknown fault";
     }
+    // The same fault as the owner's last stopped sequence (one started again and again): once.
+    if (owner && owner->RepeatsSequenceFault(fault)) return;
+    Log::Error("sequence of " + where + " " + fault);
 }
 
 void Wait::await_suspend(Sequence::Handle h) const noexcept {

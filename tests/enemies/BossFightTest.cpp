@@ -119,6 +119,25 @@ TEST(BossFight, TheBossWaitsForTheLastDraugAndWitchThenComesThreeSecondsAfterIts
     EXPECT_EQ(a.Errors(), 0);
 }
 
+// A battle whose scene has no music player still brings its boss, and the next wave after it:
+// the missing SongManager is told once, by name.
+TEST(BossFight, WithoutAMusicPlayerTheBossStillComesAndTheFaultIsToldOnce) {
+    BossArena a;
+    auto* spawner = a.AddSpawner(0, 0.1f, 0.1f, /*trigger=*/1);
+    spawner->draugBoss = {"DraugBoss"};
+    a.Frame();
+    spawner->EnemyDestroyed("a kill");
+    a.Frame();
+    a.Run(3.05);
+    ASSERT_NE(a.Boss(), nullptr);
+    EXPECT_EQ(a.Boss()->Name(), "DraugBoss(Clone)");
+    a.Kill(a.Boss());
+    a.Run(1);
+    EXPECT_EQ(spawner->WaveCount(), 2);
+    EXPECT_EQ(a.Errors(), 1);
+    EXPECT_EQ(a.log.Count("no SongManager in the scene"), 1);
+}
+
 TEST(BossFight, TheBossesComeInTheirOrderWithTheThresholdAndTheLimitsGrowingAfterEach) {
     BossArena a;
     auto* spawner = a.AddBossSpawner(0, 0, /*trigger=*/10);

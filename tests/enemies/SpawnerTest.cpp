@@ -42,8 +42,8 @@ TEST(EnemySpawner, WithNoRoomNoDraugIsEverMade) {
     EXPECT_EQ(a.Errors(), 0);
 }
 
-// A scene without one of the markers the spawner places enemies by is a content fault: each
-// spawn it stops says which marker is missing, and the battle goes on without that enemy.
+// A scene without one of the markers the spawner places enemies by is a content fault: the
+// first spawn it stops says which marker is missing, and the battle goes on without that enemy.
 TEST(EnemySpawner, AMissingMarkerStopsEachSpawnWithAnErrorNamingIt) {
     for (const std::string marker : {"Player", "EnemyLeftSpawnLimit", "EnemyRightSpawnLimit"}) {
         Arena a;
@@ -54,8 +54,8 @@ TEST(EnemySpawner, AMissingMarkerStopsEachSpawnWithAnErrorNamingIt) {
         int naming = 0;
         for (auto& l : a.log.Lines())
             if (l.level == LogLevel::Error && l.text == "EnemySpawnerScript: no entity '" + marker + "' in the scene; no enemy spawns") ++naming;
-        EXPECT_EQ(naming, 2) << marker;
-        EXPECT_EQ(a.Errors(), 2) << marker << ": nothing else goes wrong";
+        EXPECT_EQ(naming, 1) << marker << ": once, not at every spawn";
+        EXPECT_EQ(a.Errors(), 1) << marker << ": nothing else goes wrong";
     }
 }
 

@@ -1,6 +1,8 @@
 // Sequences: first stretch inside Start, game-time waits under timeScale, stop, end with owner.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "TestScripts.h"
 #include "log/Log.h"
 
@@ -241,6 +243,31 @@ TEST(SafeReferences, ReachingThroughAGoneReferenceEndsTheSequenceWithALogLine) {
     EXPECT_FALSE(wall->after);
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(log.Contains("sequence of")) << "the fault is named in the log";
+}
+
+// A sequence started every frame that stops on the same fault each time (a reference
+// never set) is logged once, not once a frame; a different fault is logged again.
+TEST(SafeReferences, ASequenceFailingTheSameWayAgainAndAgainIsLoggedOnce) {
+    struct Starter : Script {
+        Ref<Entity> missing;
+        int frames = 0;
+        Sequence Use() {
+            if (frames > 30) throw std::runtime_error("another fault");
+            missing->SetActive(true);
+            co_return;
+        }
+        void OnFrame() override {
+            ++frames;
+            Start(Use());
+        }
+    };
+    World w;
+    LogCapture log;
+    w.CreateEntity("Spawner")->AddScript<Starter>();
+    for (int i = 0; i < 40; ++i) w.Frame(0.02f);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("on 'Spawner' stopped")) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Lines()[1].text.find("another fault") != std::string::npos);
 }
 
 TEST(SafeReferences, ReferencesOfEveryKindReadAsGone) {
