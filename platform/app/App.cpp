@@ -80,6 +80,16 @@ bool NamedFolderReadable(const std::string& option, const char* flag, const char
     return false;
 }
 
+// An output file's folder, found missing now rather than after a whole run whose output then
+// goes nowhere.
+bool FolderOfOutputExists(const std::string& option, const std::string& file, std::string& error) {
+    fs::path folder = fs::path(file).parent_path();
+    std::error_code ec;
+    if (folder.empty() || fs::is_directory(folder, ec)) return true;
+    error = option + ": the folder '" + folder.string() + "' does not exist";
+    return false;
+}
+
 }  // namespace
 
 bool ReadGameSettings(const std::string& contentDir, GameSettings& settings, std::string& error) {
@@ -140,7 +150,7 @@ Usage: draugheim [options]
                       DIR/templates/NAME.json: script fields by entity path, added entities
                       (format: docs/ARCHITECTURE.md, "Content overrides")
   --assets DIR        read pictures, sounds and fonts from DIR (also DRAUGHEIM_ASSETS_DIR)
-  --window WxH        window size in pixels (default 1280x720)
+  --window WxH        window size in pixels (default 1280x720, at most 7680x4320)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
   --screenshot FILE   write a PNG of the window after --screenshot-at seconds, then quit
   --screenshot-at T   real seconds before the screenshot (default 1)
@@ -175,23 +185,16 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--scene") { if (!value(o.scene)) return false; }
         else if (a == "--input") { if (!value(o.inputFile)) return false; }
-        else if (a == "--record") { if (!value(o.recordFile)) return false; }
+        else if (a == "--record") { if (!value(o.recordFile) || !FolderOfOutputExists(a, o.recordFile, error)) return false; }
         else if (a == "--dump-file") {
-            if (!value(o.dumpFile)) return false;
+            if (!value(o.dumpFile) || !FolderOfOutputExists(a, o.dumpFile, error)) return false;
             o.dump = true;
-            // Found out now, not after a whole run whose dump then goes nowhere.
-            fs::path folder = fs::path(o.dumpFile).parent_path();
-            std::error_code ec;
-            if (!folder.empty() && !fs::is_directory(folder, ec)) {
-                error = "--dump-file: the folder '" + folder.string() + "' does not exist";
-                return false;
-            }
         }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
         else if (a == "--content") { if (!value(o.contentDir)) return false; }
         else if (a == "--override") { if (!value(o.overrideDir)) return false; }
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
-        else if (a == "--screenshot") { if (!value(o.screenshot)) return false; }
+        else if (a == "--screenshot") { if (!value(o.screenshot) || !FolderOfOutputExists(a, o.screenshot, error)) return false; }
         else if (a == "--bot") { if (!value(o.bot)) return false; }
         else if (a == "--bot-battles") {
             if (!value(v)) return false;
@@ -226,8 +229,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
             size_t x = v.find('x');
             int64_t w = 0, h = 0;
             if (x == std::string::npos || !ParseInt64(std::string_view(v).substr(0, x), w) ||
-                !ParseInt64(std::string_view(v).substr(x + 1), h) || w < 160 || h < 90 || w > 16384 || h > 16384) {
-                error = "--window needs WIDTHxHEIGHT (160x90 to 16384x16384), got '" + v + "'";
+                !ParseInt64(std::string_view(v).substr(x + 1), h) || w < 160 || h < 90 || w > kMaxWindowWidth ||
+                h > kMaxWindowHeight) {
+                error = "--window needs WIDTHxHEIGHT (160x90 to " + std::to_string(kMaxWindowWidth) + "x" +
+                        std::to_string(kMaxWindowHeight) + "), got '" + v + "'";
                 return false;
             }
             o.width = static_cast<int>(w);
@@ -236,6 +241,10 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error, bool
             error = "unknown option '" + a + "' (see --help)";
             return false;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window: it cannot be taken with --headless";
+        return false;
     }
     return true;
 }
@@ -409,7 +418,11 @@ int RunApp(const AppOptions& options, const char* argv0) {
         }
         if (script.HasFrames() && options.seconds < 0 && frameIndex >= static_cast<int>(recorded.size())) break;
     }
-    recorder.Close();
+    if (!recorder.Close()) {
+        std::cerr << "draugheim: cannot write the recording to " << options.recordFile << "\n";
+        return 1;
+    }
+    if (backend->OutputLost()) return 1;  // told in the log as it failed
 
     if (options.dump) {
         writeDump();

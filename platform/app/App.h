@@ -50,6 +50,11 @@ std::string VersionText();
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error, bool& help);
 std::string HelpText();
 
+// The largest window --window asks for: an 8K screen. Beyond it the buffers alone take
+// gigabytes, and no phone or desktop screen shows more.
+constexpr int kMaxWindowWidth = 7680;
+constexpr int kMaxWindowHeight = 4320;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -66,6 +71,9 @@ public:
     virtual std::unique_ptr<AdsService> MakeAdsService(const std::string& gameId);
     // True while the game should stand still (window in the background).
     virtual bool Suspended() const { return false; }
+    // An output the player asked for (a screenshot) that could not be written: the run then
+    // ends with a failure, as a dump that could not be written does.
+    virtual bool OutputLost() const { return false; }
 };
 
 // An in-process player: before every frame, after the backend's and the input script's

@@ -132,12 +132,14 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
 }
 
 bool InputScript::Load(const std::string& path, std::string& error) {
-    std::string text;
-    switch (ReadTextFile(path, kInputScriptLimit, text)) {
+    std::string text, why;
+    switch (ReadTextFile(path, kInputScriptLimit, text, &why)) {
         case ReadStatus::Ok: return Parse(text, path, error);
         case ReadStatus::TooLarge: error = path + ": refused, " + LimitText(kInputScriptLimit); return false;
-        default: error = path + ": cannot be read"; return false;
+        case ReadStatus::Missing: error = path + ": cannot be read (no such file)"; return false;
+        case ReadStatus::Failed: error = path + ": cannot be read (" + why + ")"; return false;
     }
+    return false;
 }
 
 void InputScript::Apply(World& world, double realTime, int frameIndex) {
@@ -223,9 +225,12 @@ void InputRecorder::Event(const std::string& line) {
     if (out_) std::fprintf(out_, "%s\n", line.c_str());
 }
 
-void InputRecorder::Close() {
-    if (out_) std::fclose(out_);
+bool InputRecorder::Close() {
+    if (!out_) return true;
+    bool ok = std::fflush(out_) == 0 && !std::ferror(out_);
+    ok = std::fclose(out_) == 0 && ok;
     out_ = nullptr;
+    return ok;
 }
 
 }  // namespace draug

@@ -68,7 +68,8 @@ public:
     bool Open(const std::string& path);
     void BeginFrame(float dt);
     void Event(const std::string& line);  // e.g. "key Right down"
-    void Close();
+    // Closes the file; false if anything written since Open was lost (a full disk, /dev/full).
+    bool Close();
     bool IsOpen() const { return out_ != nullptr; }
     ~InputRecorder() { Close(); }
 

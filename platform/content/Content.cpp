@@ -262,11 +262,12 @@ std::string JsonKindName(const json& j) {
 }
 
 json ReadContentJson(const std::filesystem::path& file, const std::string& shown) {
-    std::string text;
-    switch (ReadTextFile(file, kContentFileLimit, text)) {
+    std::string text, why;
+    switch (ReadTextFile(file, kContentFileLimit, text, &why)) {
         case ReadStatus::Ok: break;
         case ReadStatus::TooLarge: throw ContentError(shown + ": refused, " + LimitText(kContentFileLimit));
-        default: throw ContentError(shown + ": cannot be read (missing file?)");
+        case ReadStatus::Missing: throw ContentError(shown + ": cannot be read (missing file?)");
+        case ReadStatus::Failed: throw ContentError(shown + ": cannot be read (" + why + ")");
     }
     try {
         return json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -454,13 +455,26 @@ void ApplyOverride(json& content, json* templateRoot, const json& patch, const s
 
 }  // namespace
 
-json ContentLibrary::ReadContent(const std::string& kind, const std::string& name, const std::string& shown) {
+json ContentLibrary::ReadContent(const std::string& kind, const std::string& name, std::string& shown) {
     json j = ReadJson(dir_ / kind / (name + ".json"), shown);
     if (overrideDir_.empty()) return j;
     const std::filesystem::path patchFile = overrideDir_ / kind / (name + ".json");
-    if (!FileReadable(patchFile)) return j;
     const std::string patchShown = patchFile.string();
-    json patch = ReadJson(patchFile, patchShown);
+    // No patch for this file is the common case; one that is there but unreadable (a folder,
+    // no permission, a pipe) is an error, not a patch quietly left out.
+    std::string text, why;
+    switch (ReadTextFile(patchFile, kContentFileLimit, text, &why)) {
+        case ReadStatus::Missing: return j;
+        case ReadStatus::Ok: break;
+        case ReadStatus::TooLarge: throw ContentError(patchShown + ": refused, " + LimitText(kContentFileLimit));
+        case ReadStatus::Failed: throw ContentError(patchShown + ": cannot be read (" + why + ")");
+    }
+    json patch;
+    try {
+        patch = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::exception& e) {
+        throw ContentError(patchShown + ": bad JSON: " + e.what());
+    }
     const char* nameKey = kind == "templates" ? "template" : "scene";
     if (patch.is_object() && patch.contains(nameKey) && patch[nameKey] != name)
         throw ContentError(patchShown + ": field '" + nameKey + "' says " + patch[nameKey].dump() + ", the file is named '" + name + "'");
@@ -473,6 +487,8 @@ json ContentLibrary::ReadContent(const std::string& kind, const std::string& nam
         throw ContentError(shown + ": expected an object, got " + JsonKindName(j));
     }
     ApplyOverride(j, root, patch, patchShown);
+    // A bad value may be the patch's: every later error names both files.
+    shown += " as patched by " + patchShown;
     return j;
 }
 
@@ -657,6 +673,7 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
             name.find("..") != std::string::npos)
             throw ContentError("scene name '" + name + "' is not a plain name");
         json j = ReadContent("scenes", name, shown);
+        ctx.SetFile(shown);
         if (!j.is_object()) ctx.Fail(nullptr, "scene: expected an object, got " + JsonKindName(j));
         for (auto& [k, v] : j.items())
             if (!kSceneKeys.count(k) && !SceneSettings().count(k)) ctx.Fail(nullptr, "scene: unknown field '" + k + "'");

@@ -45,6 +45,7 @@ public:
     ContentLibrary& Library() { return lib_; }
     World& GetWorld() { return world_; }
     const std::string& File() const { return file_; }
+    void SetFile(std::string file) { file_ = std::move(file); }
     // Throws a ContentError: "<file>: entity '<path>': <what>".
     [[noreturn]] void Fail(const Entity* e, const std::string& what) const;
     // Resolves a path to an entity of the scene or template being loaded, or fails.
@@ -116,7 +117,9 @@ private:
     void FinishLoad(World& world, LoadContext& ctx);
     nlohmann::json ReadJson(const std::filesystem::path& file, const std::string& shownName);
     // Reads content/KIND/NAME.json (KIND "scenes" or "templates") with its override applied.
-    nlohmann::json ReadContent(const std::string& kind, const std::string& name, const std::string& shownName);
+    // The content file with its override patch applied; a patch that applied is added to
+    // `shownName`, so that errors name both files.
+    nlohmann::json ReadContent(const std::string& kind, const std::string& name, std::string& shownName);
 
     std::filesystem::path dir_;
     std::filesystem::path overrideDir_;

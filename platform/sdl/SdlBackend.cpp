@@ -298,13 +298,21 @@ bool SdlBackend::SaveScreenshot(const std::string& file, std::string& error) {
             return false;
         }
     }
-    int rc = IMG_SavePNG(out, file.c_str());
-    SDL_FreeSurface(out);
-    if (rc != 0) {
-        error = IMG_GetError();
+    // Written through a stream this closes itself: the close is where a full disk says so.
+    SDL_RWops* to = SDL_RWFromFile(file.c_str(), "wb");
+    if (!to) {
+        error = SDL_GetError();
+        SDL_FreeSurface(out);
         return false;
     }
-    return true;
+    int rc = IMG_SavePNG_RW(out, to, 0);
+    if (rc != 0) error = IMG_GetError();
+    SDL_FreeSurface(out);
+    if (SDL_RWclose(to) != 0 && rc == 0) {
+        error = SDL_GetError();
+        rc = -1;
+    }
+    return rc == 0;
 }
 
 void SdlBackend::EndFrame(World&) {
@@ -314,7 +322,7 @@ void SdlBackend::EndFrame(World&) {
         if (elapsed >= screenshotAt_) {
             std::string error;
             if (SaveScreenshot(screenshotFile_, error)) Log::Info("screenshot written to " + screenshotFile_);
-            else Log::Error("screenshot " + screenshotFile_ + " not written: " + error);
+            else Log::Error("screenshot " + screenshotFile_ + " not written: " + error), screenshotLost_ = true;
             screenshotTaken_ = true;  // the session ends at the next PumpEvents
         }
     }

@@ -44,6 +44,7 @@ public:
     AudioDevice* Audio() override;
     std::unique_ptr<AdsService> MakeAdsService(const std::string& gameId) override;
     bool Suspended() const override { return focusLost_ || minimised_ || background_; }
+    bool OutputLost() const override { return screenshotLost_; }
 
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
@@ -85,6 +86,7 @@ private:
     std::string screenshotFile_;
     double screenshotAt_ = 0;
     bool screenshotTaken_ = false;
+    bool screenshotLost_ = false;
 };
 
 }  // namespace draug

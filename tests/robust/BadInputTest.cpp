@@ -3,7 +3,10 @@
 // files replaced, so what is checked is what a player would meet.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 
 #include "GameRun.h"
 
@@ -60,10 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SeedTooLarge", {}, "", "--seed 18446744073709551616 --seconds 0.1", 2, {"--seed"}},
         Case{"WindowWithJunk", {}, "", "--window 800x600junk --seconds 0.1", 2, {"--window", "'800x600junk'"}},
         Case{"WindowTooLarge", {}, "", "--window 99999999999x600 --seconds 0.1", 2, {"--window"}},
+        Case{"WindowBeyondAnyScreen", {}, "", "--window 16384x16384 --seconds 0.1", 2, {"--window", "7680x4320", "'16384x16384'"}},
         // Data folders named on the command line that are not there, or not folders.
         Case{"ContentFolderMissing", {}, "", "--content '$DIR/gone' --seconds 0.1", 2, {"--content", "/gone' is not a folder"}},
         Case{"AssetsFolderIsAFile", {}, "", "--assets '$DIR/content/game.json' --seconds 0.1", 2, {"--assets", "game.json' is not a folder"}},
         Case{"DumpIntoAMissingFolder", {}, "", "--seconds 0.1 --dump-file '$DIR/no/such/dump.json'", 2, {"--dump-file", "does not exist"}},
+        // Outputs the player asked for that cannot be written end the run with a failure.
+        Case{"RecordIntoAFullDisk", {}, "", "--seconds 0.3 --record /dev/full", 1, {"cannot write the recording to /dev/full"}},
+        Case{"RecordIntoAMissingFolder", {}, "", "--seconds 0.1 --record '$DIR/no/such/run.input'", 2, {"--record", "does not exist"}},
+        Case{"ScreenshotWithoutAWindow", {}, "", "--seconds 0.1 --screenshot '$DIR/shot.png'", 2, {"--screenshot", "--headless"}},
+        Case{"ScreenshotIntoAMissingFolder", {}, "", "--seconds 0.1 --screenshot '$DIR/no/such/shot.png'", 2,
+             {"--screenshot", "does not exist"}},
         // Content: numbers out of range, wrong shapes, settings of the wrong type.
         Case{"SceneNumberBeyondDouble", {{"scenes/Tiny.json", kSmallScene + R"({"name": "A", "position": [1e999, 0]}]})"}}, "",
              "--scene Tiny --seconds 0.1", 2, {"content/scenes/Tiny.json", "bad JSON"}},
@@ -92,6 +102,62 @@ INSTANTIATE_TEST_SUITE_P(
              {"content/game.json", "'startScene'", "a number"}},
         Case{"GameSettingsNotAnObject", {{"game.json", "[]"}}, "", "--seconds 0.1", 2, {"content/game.json"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What may stand where the game expects a file it reads: a pipe (which would block the open
+// until something wrote to it), a folder, a file nobody may read. Each is refused with one line
+// naming it; a store that cannot be read is played without, and left as it is.
+TEST(BadInput, FilesThatAreNotPlainOrCannotBeReadAreRefusedByName) {
+    auto fifo = [](const fs::path& f) {
+        fs::create_directories(f.parent_path());
+        fs::remove(f);
+        ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+    };
+    const std::string tiny = R"({"scene": "Tiny", "entities": []})";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;  // given the case folder
+        std::string args;
+        int code;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"profile a pipe", [&](const fs::path& d) { fifo(d / "profile.store"); }, "--seconds 0.3", 0,
+         {"profile.store' cannot be read (not a plain file); playing without saving"}},
+        {"options a pipe", [&](const fs::path& d) { fifo(d / "options.store"); }, "--seconds 0.3", 0,
+         {"options.store' cannot be read (not a plain file)"}},
+        {"scene a pipe", [&](const fs::path& d) { fifo(d / "content/scenes/Tiny.json"); }, "--scene Tiny --seconds 0.1", 2,
+         {"content/scenes/Tiny.json: cannot be read (not a plain file)"}},
+        {"input script a pipe", [&](const fs::path& d) { fifo(d / "case.input"); }, "--seconds 0.1 --input '$DIR/case.input'", 2,
+         {"case.input: cannot be read (not a plain file)"}},
+        {"override patch a pipe",
+         [&](const fs::path& d) {
+             std::ofstream(d / "content/scenes/Tiny.json") << tiny;
+             fifo(d / "patch/scenes/Tiny.json");
+         },
+         "--scene Tiny --seconds 0.1 --override '$DIR/patch'", 2, {"patch/scenes/Tiny.json: cannot be read (not a plain file)"}},
+        {"override patch a folder",
+         [&](const fs::path& d) {
+             std::ofstream(d / "content/scenes/Tiny.json") << tiny;
+             fs::create_directories(d / "patch/scenes/Tiny.json");
+         },
+         "--scene Tiny --seconds 0.1 --override '$DIR/patch'", 2, {"patch/scenes/Tiny.json: cannot be read"}},
+        {"override patch with a bad value",
+         [&](const fs::path& d) {
+             std::ofstream(d / "content/scenes/Tiny.json") << tiny;
+             fs::create_directories(d / "patch/scenes");
+             std::ofstream(d / "patch/scenes/Tiny.json") << R"({"add": [{"name": "A", "position": [1e39, 0]}]})";
+         },
+         "--scene Tiny --seconds 0.1 --override '$DIR/patch'", 2,
+         {"content/scenes/Tiny.json as patched by ", "patch/scenes/Tiny.json", "entity 'A'", "position"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        GameRun r = RunGame(tmp, {}, "", c.args, [&] { c.make(tmp.dir); });
+        ASSERT_TRUE(r.Exited()) << "killed (a hang the timeout ended?)\n" << r.err;
+        EXPECT_EQ(r.Code(), c.code) << r.err;
+        for (const auto& text : c.said) EXPECT_NE(r.err.find(text), std::string::npos) << "'" << text << "' not in:\n" << r.err;
+    }
+}
 
 // Files far beyond any real one are refused at once, before they take memory and minutes.
 TEST(BadInput, OversizedFilesAreRefusedQuickly) {
