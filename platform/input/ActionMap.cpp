@@ -234,6 +234,7 @@ bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out
                 act.pads.push_back(b);
             }
         }
+        m.byName_.emplace(act.name, m.actions_.size());
         m.actions_.push_back(std::move(act));
     }
     // A binding slot names a button or an axis's direction ("Horizontal+"), so no button may
@@ -252,9 +253,8 @@ bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out
 }
 
 const Action* ActionMap::Find(const std::string& name) const {
-    for (const Action& a : actions_)
-        if (a.name == name) return &a;
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &actions_[it->second];
 }
 
 Action* ActionMap::FindMutable(const std::string& name) { return const_cast<Action*>(Find(name)); }

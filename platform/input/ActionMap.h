@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,7 @@ private:
     Action* FindMutable(const std::string& name);
     std::vector<Key>* MutableSlotKeys(const std::string& slot);
     std::vector<Action> actions_;
+    std::unordered_map<std::string, size_t> byName_;  // index into actions_: a large file stays linear
 };
 
 }  // namespace draug

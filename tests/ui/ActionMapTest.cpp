@@ -148,6 +148,27 @@ std::string Keys(const ActionMap& m, const std::string& slot) { return m.KeysTex
 
 // A key bound to one slot is taken from every other; a slot left with none gets what the bound
 // slot had, so no action, Pause and Confirm above all, is left without a key.
+// The largest bindings file the size limit lets through, of the shape that made reading it
+// slow: hundreds of thousands of actions, each looked up by name as it is read, as the stored
+// bindings are applied and as they are written back. Every step must stay linear; a quadratic
+// one takes hours here and ends the test by its timeout.
+TEST(ActionMap, AFileOfAsManyActionsAsTheLimitAllowsIsReadInOnePass) {
+    std::string text = R"({"actions": [{"name": "Horizontal", "negative": ["Left"], "positive": ["Right"]})";
+    int actions = 1;
+    while (text.size() < (15u << 20)) text += R"(, {"name": "A)" + std::to_string(actions++) + R"(", "keys": ["J"]})";
+    text += "]}";
+    ActionMap m;
+    std::string error;
+    ASSERT_TRUE(ActionMap::Parse(text, "actions.json", m, error)) << error;
+    ASSERT_EQ(static_cast<int>(m.Actions().size()), actions);
+    EXPECT_GT(actions, 400000);
+    EXPECT_NE(m.Find("A" + std::to_string(actions - 1)), nullptr);
+    SettingsStore none{std::filesystem::path()};
+    m.ApplyOverrides(none);
+    EXPECT_EQ(m.Overrides(m).size(), 2u * actions) << "each key slot and pad list at its default: one -1 each";
+    EXPECT_EQ(m.SlotKeys("A7")->size(), 1u);
+}
+
 TEST(ActionMap, BindingAKeyThatIsTakenSwaps) {
     struct Case {
         const char* slot;
