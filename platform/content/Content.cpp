@@ -516,8 +516,19 @@ const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::strin
     return templates_.emplace(name, std::move(d)).first->second;
 }
 
+// Marks the outermost build (a scene load, a template instance) for the count of what it creates.
+struct LoadSize {
+    ContentLibrary& lib;
+    LoadSize(ContentLibrary& l, const World& world) : lib(l) {
+        if (lib.loadDepth_++ == 0) lib.loadBase_ = world.Entities().size();
+    }
+    ~LoadSize() { --lib.loadDepth_; }
+};
+
 Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail(parent, "an entity must be an object, got " + JsonKindName(j));
+    if (world.Entities().size() >= loadBase_ + kEntitiesAtOnce)
+        ctx.Fail(nullptr, "more than " + std::to_string(kEntitiesAtOnce) + " entities created at once: refused");
     if (j.contains("template")) {
         if (!j["template"].is_string()) ctx.Fail(parent, "field 'template': expected a template name");
         std::string tname = j["template"].get<std::string>();
@@ -666,6 +677,7 @@ void ContentLibrary::CheckTemplate(const std::string& name) {
 
 std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
     std::string shown = "content/scenes/" + name + ".json";
+    LoadSize size(*this, world);
     size_t mark = WorldRooms::BeginDeferredCreate(world);
     LoadContext ctx(*this, world, shown);
     try {
@@ -720,6 +732,7 @@ bool ContentLibrary::LoadScene(World& world, const std::string& name) {
 Entity* ContentLibrary::Instantiate(World& world, const TemplateRef& ref) { return Instantiate(world, ref.name); }
 
 Entity* ContentLibrary::Instantiate(World& world, const std::string& name) {
+    LoadSize size(*this, world);
     size_t mark = WorldRooms::BeginDeferredCreate(world);
     LoadContext ctx(*this, world, "content/templates/" + name + ".json");
     Entity* root = nullptr;

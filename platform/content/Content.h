@@ -126,6 +126,12 @@ private:
     const FileIndex* index_ = nullptr;
     std::map<std::string, TemplateData> templates_;
     friend class LoadContext;
+    // The entities one scene load or template instance may create: ten times the largest
+    // scene. Thousands of bodies at one point would take gigabytes and never finish a frame.
+    static constexpr size_t kEntitiesAtOnce = 2000;
+    int loadDepth_ = 0;       // builds under way inside one another
+    size_t loadBase_ = 0;     // the world's entity count when the outermost one began
+    friend struct LoadSize;
     std::vector<std::string> building_;
     std::map<const Entity*, Entity*> scopes_;  // template roots of the load under way
     struct PendingScripts {

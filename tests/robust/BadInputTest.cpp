@@ -40,6 +40,12 @@ TEST_P(BadInput, EndsInAClearErrorOrIsHandled) {
 const std::string kScene = "--scene SampleScene --seconds 0.3 ";
 const std::string kInput = kScene + "--input '$DIR/case.input' ";
 const std::string kSmallScene = R"({"scene": "Tiny", "entities": [)";
+// A scene of `n` crows all at one point: each a body and its zones.
+std::string Crowd(int n) {
+    std::string text = kSmallScene;
+    for (int i = 0; i < n; ++i) text += std::string(i ? ", " : "") + R"({"template": "EnemyCrow"})";
+    return text + "]}";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInput,
@@ -100,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
              "", kScene, 2, {"content/anim/player.json", "speed"}},
         Case{"StartSceneNotAString", {{"game.json", R"({"startScene": 5, "adsGameId": "1234567"})"}}, "", "--seconds 0.1", 2,
              {"content/game.json", "'startScene'", "a number"}},
+        // Content too big to play: refused at the load, before it takes gigabytes.
+        Case{"ThousandsOfCrowsAtOnePoint", {{"scenes/Tiny.json", Crowd(2000)}}, "", "--scene Tiny --seconds 0.1", 2,
+             {"content/scenes/Tiny.json", "more than 2000 entities created at once"}},
+        Case{"AHundredCrowsStillPlay", {{"scenes/Tiny.json", Crowd(100)}}, "", "--scene Tiny --seconds 0.1", 0, {}},
         Case{"GameSettingsNotAnObject", {{"game.json", "[]"}}, "", "--seconds 0.1", 2, {"content/game.json"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
