@@ -6,6 +6,7 @@
 #include "content/JsonFields.h"
 #include "core/Entity.h"
 #include "io/DataFolder.h"
+#include "io/PictureHeader.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 
@@ -72,6 +73,8 @@ std::unique_ptr<SpriteSheet> ReadSheet(const std::string& name, const fs::path& 
     std::string image = jf::Str(j, "image", "");
     fs::path png = file.parent_path() / image;
     if (image.empty() || !FileReadable(png)) jf::Fail("image", "no image file '" + png.string() + "'");
+    if (std::string refused = PictureRefusal(png); !refused.empty())
+        jf::Fail("image", "'" + png.string() + "' refused: " + refused);
     sheet->imageFile = png.string();
     sheet->pixelsPerUnit = jf::Num(j, "pixelsPerUnit", "", 32.0f);
     if (!(sheet->pixelsPerUnit > 0)) jf::Fail("pixelsPerUnit", "must be greater than 0");

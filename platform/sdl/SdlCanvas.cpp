@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "io/PictureHeader.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
@@ -73,9 +74,12 @@ SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
         }
     SheetTexture t;
     t.sheet = &sheet;
-    SDL_RWops* file = OpenForReading(sheet.imageFile);
+    // Measured before it is decoded: a header may claim more pixels than there is memory.
+    const std::string refused = PictureRefusal(sheet.imageFile);
+    SDL_RWops* file = refused.empty() ? OpenForReading(sheet.imageFile) : nullptr;
     t.texture = file ? IMG_LoadTexture_RW(renderer_, file, 1) : nullptr;
-    if (!file) IMG_SetError("cannot open the file");
+    if (!refused.empty()) IMG_SetError("%s", refused.c_str());
+    else if (!file) IMG_SetError("cannot open the file");
     if (!t.texture) {
         Log::Error("sprite sheet '" + sheet.name + "': cannot load " + sheet.imageFile + ": " + IMG_GetError());
     } else {

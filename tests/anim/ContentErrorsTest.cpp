@@ -165,6 +165,10 @@ TEST(SpriteSheets, BadSheetFilesNameTheFileAndTheKey) {
         {"unknown animation frame",
          R"({"image": "bad.png", "frames": {"x": {"x": 0, "y": 0, "w": 4, "h": 4}}, "animations": {"run": {"frames": ["x", "q"]}}})",
          "field 'animations.run.frames[1]': no frame 'q'"},
+        {"picture past the size limit", R"({"image": "huge.png", "frames": {}})",
+         "huge.png' refused: 16384x16384 pixels, more than 4096 on a side"},
+        {"header claiming terapixels", R"({"image": "tera.png", "frames": {}})", "tera.png' refused: 1000000x1000000 pixels"},
+        {"not a picture", R"({"image": "text.png", "frames": {}})", "text.png' refused: not a PNG picture"},
         {"zero fps",
          R"({"image": "bad.png", "frames": {"x": {"x": 0, "y": 0, "w": 4, "h": 4}}, "animations": {"run": {"frames": ["x"], "fps": 0}}})",
          "field 'animations.run.fps'"},
@@ -172,7 +176,10 @@ TEST(SpriteSheets, BadSheetFilesNameTheFileAndTheKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sandbox box;
-        box.WriteAsset("sprites/bad.png", "");
+        box.WriteAsset("sprites/bad.png", PngHeader(8, 8));
+        box.WriteAsset("sprites/huge.png", PngHeader(16384, 16384));
+        box.WriteAsset("sprites/tera.png", PngHeader(1000000, 1000000));
+        box.WriteAsset("sprites/text.png", "a picture, it says");
         box.WriteAsset("sprites/bad.json", c.json);
         std::string err = SpriteLibrary::Check("bad");
         ExpectAll(err, {(box.assets / "sprites" / "bad.json").string(), c.fragment});

@@ -1,6 +1,7 @@
 #pragma once
 // A throwaway content folder and assets folder with one small sprite sheet, a World with the
 // animation and particle systems, and helpers that load one entity through a scene file.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,15 @@
 namespace draug::test {
 
 namespace fs = std::filesystem;
+
+// The start of a PNG file of w x h pixels: the signature and the header chunk, which is all the
+// sheet loader reads (nothing here decodes the picture).
+inline std::string PngHeader(uint32_t w, uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xff);
+    return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
 
 // "hero": a_0..a_3 loop4 (looping), b_0..b_1 two (looping), c_0..c_2 once3 (not looping); 10 fps.
 inline const char* kHeroSheet = R"({"image": "hero.png", "pixelsPerUnit": 10,
@@ -56,7 +66,7 @@ public:
 
     Sandbox() : previousAssets_(SpriteLibrary::AssetsDir()) {
         WriteAsset("sprites/hero.json", kHeroSheet);
-        WriteAsset("sprites/hero.png", "");  // only its presence is checked
+        WriteAsset("sprites/hero.png", PngHeader(32, 32));  // only its header is read
         SpriteLibrary::SetAssetsDir(assets.string());
         world.SetContent(&lib);
         world.AddSystem(&animation);
