@@ -95,7 +95,8 @@ bool FolderOfOutputExists(const std::string& option, const std::string& file, st
 bool ReadGameSettings(const std::string& contentDir, GameSettings& settings, std::string& error) {
     settings = GameSettings{};
     fs::path file = fs::path(contentDir) / "game.json";
-    if (!FileReadable(file)) return true;  // no settings: the defaults
+    // No settings: the defaults. One that is there but cannot be read is an error below.
+    if (std::string probe; ReadTextFile(file, kContentFileLimit, probe) == ReadStatus::Missing) return true;
     const std::string shown = "content/game.json";
     nlohmann::json game;
     try {
@@ -272,7 +273,8 @@ static ActionMap LoadActionMap(const std::string& contentDir) {
     ActionMap map;
     std::string error;
     if (ActionMap::Load(file, map, error)) return map;
-    if (FileReadable(file)) Log::Error(error + "; playing with the built-in bindings");
+    if (std::string probe; ReadTextFile(file, kContentFileLimit, probe) != ReadStatus::Missing)
+        Log::Error(error + "; playing with the built-in bindings");
     else Log::Warning(file.string() + " is missing; playing with the built-in bindings");
     return ActionMap::Defaults();
 }

@@ -2,6 +2,7 @@
 // Open reaches the real device as it should sound then, and everything after goes through.
 #include <gtest/gtest.h>
 
+#include "audio/Audio.h"
 #include "audio/LateAudioDevice.h"
 
 namespace draug::test {
@@ -54,6 +55,25 @@ TEST(LateAudio, WithoutADeviceTheGameStaysSilent) {
     EXPECT_TRUE(late.IsOpen());
     EXPECT_FALSE(late.VoicePlaying(voice));
     late.PlayOneShot(late.LoadClip("hit"), 1, SoundCategory::Effects);  // nothing to reach: no fault
+}
+
+// The headless device of a long run: its memory of what played stays the same size however
+// long the run, while the counts still cover every play.
+TEST(HeadlessAudio, AHundredThousandPlaysKeepTheLastOnesAndCountThemAll) {
+    HeadlessAudioDevice device;
+    int hit = device.LoadClip("hit"), coin = device.LoadClip("coin"), voice = device.CreateVoice();
+    for (int i = 0; i < 100000; ++i) device.PlayOneShot(i % 4 == 0 ? coin : hit, 1, SoundCategory::Effects);
+    device.PlayVoice(voice, coin, true, 1, SoundCategory::Music);
+    EXPECT_EQ(device.History().size(), 1024u);
+    EXPECT_EQ(device.History().back().clip, "coin");
+    EXPECT_TRUE(device.History().back().loop);
+    EXPECT_EQ(device.History().front().clip, "hit") << "the oldest kept is play 98977, a hit";
+    EXPECT_EQ(device.CountOf("hit"), 75000);
+    EXPECT_EQ(device.CountOf("coin"), 25001);
+    EXPECT_EQ(device.CountOf("never"), 0);
+    device.ClearHistory();
+    EXPECT_TRUE(device.History().empty());
+    EXPECT_EQ(device.CountOf("hit"), 0);
 }
 
 }  // namespace
