@@ -31,12 +31,12 @@ TEST(SaveNotice, AFullDiskIsShownOnceInEachSceneUntilWritingWorksAgain) {
     EXPECT_EQ(Notice(g), "") << "nothing to say while saving works";
 
     disk.full = true;
-    game::GameManagerScript::gameManager->AddMoney(3);
+    game::GameManagerScript::Registered(g.world)->AddMoney(3);
     Frames(g.world, 2);
     EXPECT_EQ(Notice(g), "Progress cannot be saved right now");
     Frames(g.world, 7 * 60);
     EXPECT_EQ(Notice(g), "") << "it goes after a while";
-    game::GameManagerScript::gameManager->AddMoney(3);
+    game::GameManagerScript::Registered(g.world)->AddMoney(3);
     Frames(g.world, 2);
     EXPECT_EQ(Notice(g), "") << "once in a scene";
 
@@ -45,7 +45,7 @@ TEST(SaveNotice, AFullDiskIsShownOnceInEachSceneUntilWritingWorksAgain) {
     EXPECT_EQ(Notice(g), "Progress cannot be saved right now") << "and again in the next";
 
     disk.full = false;
-    game::GameManagerScript::gameManager->AddMoney(3);
+    game::GameManagerScript::Registered(g.world)->AddMoney(3);
     ASSERT_TRUE(g.world.LoadSceneNow("Longhouse_2"));
     Frames(g.world, 2);
     EXPECT_EQ(Notice(g), "");
