@@ -35,7 +35,7 @@ void HeadlessAudioDevice::PlayOneShot(int clip, float, SoundCategory) {
 }
 
 void HeadlessAudioDevice::Remember(int clip, bool loop, bool oneShot) {
-    if (history_.size() == kHistoryKept) history_.erase(history_.begin());
+    if (history_.size() == kHistoryKept) history_.pop_front();
     history_.push_back({clips_[clip], loop, oneShot});
     if (playCounts_.size() <= static_cast<size_t>(clip)) playCounts_.resize(clips_.size(), 0);
     ++playCounts_[clip];

@@ -3,6 +3,7 @@
 // freely, and voices (one per AudioSource) that can loop, stop and restart. Playing a clip
 // that is missing is silent. Backends: SDL_mixer for the game, a recording device for tests
 // and --headless.
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +58,7 @@ public:
 
     static constexpr size_t kHistoryKept = 1024;
     // The last plays, oldest first; never more than kHistoryKept.
-    const std::vector<Played>& History() const { return history_; }
+    const std::deque<Played>& History() const { return history_; }
     void ClearHistory();
     int CountOf(const std::string& clip) const;
     // The clip a voice is looping or playing now ("" if none).
@@ -75,7 +76,7 @@ private:
     };
     std::vector<Voice> voices_;
     void Remember(int clip, bool loop, bool oneShot);
-    std::vector<Played> history_;
+    std::deque<Played> history_;
     std::vector<int> playCounts_;  // by clip id
 };
 
