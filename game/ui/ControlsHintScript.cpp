@@ -50,7 +50,7 @@ std::string ControlsHintScript::LineFor(const std::string& thing, const Input& i
     if (thing == "attack") return touch ? "Attack: the Attack button" : "Attack  " + BindingHint(in, "Attack");
     if (thing == "roll") return touch ? "Roll: stick down while walking" : "Roll  " + BindingHint(in, "Fire3");
     if (thing == "crouch") return touch ? "Crouch: stick down, standing" : pad ? "Crouch: down" : "Crouch  " + AxisKeys(in, true, false);
-    if (thing == "use") return touch ? "Use: tap the shopkeeper or the board" : "Use  " + BindingHint(in, "Interact");
+    if (thing == "use") return touch ? "Use: tap it when its ! shows" : "Use  " + BindingHint(in, "Interact");
     return thing;
 }
 
