@@ -48,8 +48,8 @@ std::string ControlsHintScript::LineFor(const std::string& thing, const Input& i
     if (thing == "walk") return touch ? "Walk: the stick" : pad ? "Walk: the stick or d-pad" : "Walk  " + AxisKeys(in, true, true);
     if (thing == "jump") return touch ? "Jump: the Jump button" : "Jump  " + BindingHint(in, "Jump");
     if (thing == "attack") return touch ? "Attack: the Attack button" : "Attack  " + BindingHint(in, "Attack");
-    if (thing == "roll") return touch ? "Roll: stick down while walking" : "Roll  " + BindingHint(in, "Fire3");
-    if (thing == "crouch") return touch ? "Crouch: stick down, standing" : pad ? "Crouch: down" : "Crouch  " + AxisKeys(in, true, false);
+    if (thing == "roll") return touch ? "Roll: walk, then stick down" : "Roll  " + BindingHint(in, "Fire3");
+    if (thing == "crouch") return touch ? "Crouch: stick down" : pad ? "Crouch: down" : "Crouch  " + AxisKeys(in, true, false);
     if (thing == "use") return touch ? "Use: tap it when its ! shows" : "Use  " + BindingHint(in, "Interact");
     return thing;
 }

@@ -35,7 +35,7 @@ TEST(ControlsHint, TellsWhatToPressUntilEachIsDoneAndThenNeverAgain) {
         g.world.Destroy(g.Find("EnemySpawner"));
         Frames(g.world, 2);
         EXPECT_EQ(Lines(g.world), (std::vector<std::string>{"Walk: the stick", "Jump: the Jump button", "Attack: the Attack button",
-                                                             "Roll: stick down while walking", "Crouch: stick down, standing"}))
+                                                             "Roll: walk, then stick down", "Crouch: stick down"}))
             << "a fresh start is the pointer's";
         FrameWith(g.world, [](Input& in) { in.KeyEvent(Key::Escape, true); });  // the keyboard now: the pause menu opens
         FrameWith(g.world, [](Input& in) { in.KeyEvent(Key::Escape, false); });
