@@ -51,6 +51,13 @@ void CameraFollow::Follow() {
         const float top = thing->Position().y + focusHeight_ - groundLine;
         if (maxHalfHeight > baseHalfHeight_ && below > 0 && top / below > halfHeight)
             halfHeight = std::min(maxHalfHeight, top / below);
+        // Never wider than what a 16:9 view sees between the markers: the scenery ends there.
+        Entity* l = cameraXLeftYBottomLimit.Get();
+        Entity* r = cameraXRightYTopLimit.Get();
+        if (l && r && r->Position().x >= l->Position().x) {
+            const float widest = ((r->Position().x - l->Position().x) / 2 + baseHalfHeight_ * 16.0f / 9.0f) / aspect;
+            halfHeight = std::max(baseHalfHeight_, std::min(halfHeight, widest));
+        }
         // Drawing back keeps up with a leap; coming in again glides.
         const float rate = halfHeight > camera->halfHeight ? std::min(1.0f, 4 * t) : t;
         camera->halfHeight += (halfHeight - camera->halfHeight) * rate;

@@ -10,7 +10,8 @@
 // a camera with `maxHalfHeight` above its own half height draws back, up to that, keeping the
 // world's `groundLine` where it stands on the screen (the on-screen controls sit over the
 // ground below it), and otherwise the player wins. It also draws back while the thing's top
-// would rise into the screen's top `headroom` (a share of its height: the HUD).
+// would rise into the screen's top `headroom` (a share of its height: the HUD). Drawn back,
+// it never shows more than a 16:9 view sees between the markers: the scenery ends there.
 #include "content/Reflect.h"
 
 namespace draug::game {
