@@ -55,7 +55,7 @@ std::string ControlsHintScript::LineFor(const std::string& thing, const Input& i
 }
 
 void ControlsHintScript::OnBegin() {
-    PlayerOptions* options = PlayerOptions::Current();
+    PlayerOptions* options = PlayerOptions::Of(GetWorld());
     const bool seen = options && (options->Get("ControlsHint") & seenFlag) != 0;
     left_.clear();
     if (!seen) {
@@ -89,7 +89,7 @@ void ControlsHintScript::OnFrame() {
         if (auto* c = p->GetScript<PlayerController>(); c && c->isGrounded) jumpedReady_ = true;
     left_.erase(std::remove_if(left_.begin(), left_.end(), [this](const std::string& t) { return Done(t); }), left_.end());
     if (left_.empty()) {
-        if (PlayerOptions* options = PlayerOptions::Current())
+        if (PlayerOptions* options = PlayerOptions::Of(GetWorld()))
             options->Set("ControlsHint", options->Get("ControlsHint") | seenFlag);
         GetEntity().SetActive(false);
         return;

@@ -31,6 +31,7 @@ TEST(ControlsHint, TellsWhatToPressUntilEachIsDoneAndThenNeverAgain) {
     {
         PlayerOptions options(dir.dir / "options.store");
         GameWorld g;
+        options.UseIn(g.world);
         ASSERT_TRUE(g.world.LoadSceneNow("SampleScene"));
         g.world.Destroy(g.Find("EnemySpawner"));
         Frames(g.world, 2);
@@ -63,6 +64,7 @@ TEST(ControlsHint, TellsWhatToPressUntilEachIsDoneAndThenNeverAgain) {
     }
     PlayerOptions later(dir.dir / "options.store");
     GameWorld g;
+    later.UseIn(g.world);
     ASSERT_TRUE(g.world.LoadSceneNow("SampleScene"));
     Frames(g.world, 2);
     EXPECT_TRUE(Lines(g.world).empty()) << "a later start";
