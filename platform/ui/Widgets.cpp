@@ -317,10 +317,13 @@ void Button::Draw(Canvas& canvas) {
         if (o && o->Get(option) != 0) canvas.FillRect({box.x + 4, box.y + 4, box.w - 8, box.h - 8}, textColor);
         caption.w = box.x - r.x;
     }
-    // A small square button with a glyph (the round pause button's "II") keeps it at full
-    // size: the key goes underneath it instead of squeezing in beside. A word keeps its key
-    // beside it, inside the button.
-    std::string key = r.w < r.h * 1.5f && !text.empty() && text.size() <= 2 ? HintText() : std::string{};
+    DrawCaption(canvas, r, caption);
+}
+
+void ButtonFace::DrawCaption(Canvas& canvas, Rect r, Rect caption) const {
+    // A small square or round button (the pause button's "II", Jump, Attack) keeps its caption
+    // at full size: the key goes underneath it instead of squeezing in beside.
+    std::string key = r.w < r.h * 1.5f && !text.empty() ? HintText() : std::string{};
     if (!key.empty()) {
         CentredText(GetWorld(), canvas, text, caption, fontSize, textColor, bold);
         // It stands on the scene, not on the button: a dark shadow keeps it readable on snow.
@@ -344,7 +347,7 @@ void VirtualButton::Draw(Canvas& canvas) {
         FillDisc(canvas, c, radius, held ? pressedColor : color);
         OutlineCircle(canvas, c, radius, Color{1, 1, 1, 0.6f});
     }
-    CentredText(GetWorld(), canvas, Caption(), r, fontSize, textColor, bold);
+    DrawCaption(canvas, r, r);
 }
 
 // ------------------------------------------------------------------ stick

@@ -189,6 +189,9 @@ public:
 
 protected:
     ButtonFace(Color plain, Color pressed) : color(plain), pressedColor(pressed) {}
+    // The caption in `caption` (the button's rectangle r, less a toggle's box); a square or
+    // round button's key goes under it.
+    void DrawCaption(Canvas& canvas, Rect r, Rect caption) const;
 };
 
 class Button : public ButtonFace {
