@@ -64,6 +64,7 @@ public:
     // kickBackTime seconds a grounded player keeps the speed it was given, as in a roll, or
     // the next step's walking speed would cancel the throw before it moved the player.
     void KickBack();
+    bool IsRolling() const { return isRolling; }
 
 private:
     void PlayerDirection();

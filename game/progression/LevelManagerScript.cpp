@@ -9,6 +9,7 @@
 #include "progression/GameManagerScript.h"
 #include "progression/MenuScript.h"
 #include "ui/PlayerOptions.h"
+#include "ui/Widgets.h"
 
 namespace draug::game {
 
@@ -30,13 +31,30 @@ void LevelManagerScript::UpdateScore(int score) {
 
 void LevelManagerScript::UpdateMoneyText() { Show(moneyText, std::to_string(gameManagerScript->currentMoney)); }
 
+void LevelManagerScript::HideHud() {
+    // What stands on the screen beside the game-over screen and beneath it (the score, the
+    // coins, the pause button, the bars and the controls) goes, so nothing shows through it;
+    // the menus, which block touches, are left as they are.
+    Entity* screen = gameOverScreen.Get();
+    Entity* canvas = screen ? screen->Parent() : nullptr;
+    auto* over = screen ? screen->GetComponent<Widget>() : nullptr;
+    if (!canvas || !over) return;
+    for (Entity* e : canvas->Children()) {
+        auto* w = e->GetComponent<Widget>();
+        if (e == screen || !w || DrawnAbove(*w, *over)) continue;
+        if (auto* p = dynamic_cast<Panel*>(w); p && p->BlocksTouches()) continue;
+        e->SetActive(false);
+    }
+}
+
 void LevelManagerScript::GameOverScores() {
+    HideHud();
     adsManager->AdCheck();
     if (currentScore > gameManagerScript->highScore) {
         Show(hightScoreText, "New High Score ");
         gameManagerScript->NewHighScore(currentScore);
     } else {
-        Show(hightScoreText, "Scores ");
+        Show(hightScoreText, "Score ");
     }
     Show(gameOverScoreText, std::to_string(currentScore));
     Show(adsMoneyText, std::to_string(moneyEarned));

@@ -42,6 +42,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    void HideHud();
     void OnRewardedAdSuccess();
     Sequence DamageEffect();
 

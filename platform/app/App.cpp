@@ -153,7 +153,9 @@ Usage: draugheim [options]
   --assets DIR        read pictures, sounds and fonts from DIR (also DRAUGHEIM_ASSETS_DIR)
   --window WxH        window size in pixels (default 1280x720, at most 7680x4320)
   --fullscreen        start in fullscreen (F11 or Alt+Enter toggles)
-  --screenshot FILE   write a PNG of the window after --screenshot-at seconds, then quit
+  --screenshot FILE   write a PNG of the game's logical picture (720 pixels high, as wide as
+                      the window's shape: 1280x720 at 16:9, 960x720 at 4:3, whatever the
+                      window's own size) after --screenshot-at seconds, then quit
   --screenshot-at T   real seconds before the screenshot (default 1)
   --bot SKILL         an in-process player plays: beginner, average or good (with --seed)
   --bot-battles N     the player leaves the game after N battles

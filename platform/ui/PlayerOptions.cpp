@@ -24,6 +24,7 @@ const std::vector<PlayerOptions::Option>& PlayerOptions::All() {
         {"HitFlash", 0, 1, 1},
         {"HitStop", 0, 1, 1},
         {"LargeText", 0, 1, 0},
+        {"ControlsHint", 0, 7, 0},
     };
     return all;
 }

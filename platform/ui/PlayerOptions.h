@@ -9,6 +9,8 @@
 //   "HitFlash"       0 or 1, default 1     a hit tints the sprite red for a moment
 //   "HitStop"        0 or 1, default 1     a hit slows the game down for a moment
 //   "LargeText"      0 or 1, default 0     labels and captions drawn a step larger
+//   "ControlsHint"   0..7, default 0       the places whose first-visit hint of the controls
+//                                          has been seen through (one bit each, the game's own)
 // The three effect switches only show or skip the effect: with one off, every timer and
 // flag behind it runs as before, so attacks, damage and their timings do not change.
 //

@@ -40,6 +40,19 @@ std::string ShortKeyName(Key k) {
 
 }  // namespace
 
+bool TouchControlHidden(const Widget& w) {
+#ifdef __ANDROID__
+    (void)w;
+    return false;
+#else
+    if (w.GetWorld().GetInput().LastDevice() == InputDevice::Pointer) return false;
+    for (const Entity* p = w.GetEntity().Parent(); p; p = p->Parent())
+        if (p->GetComponent<Widget>()) return false;  // part of a dialog or a menu
+    if (auto* b = dynamic_cast<const Button*>(&w)) return b->clickOn == ClickOn::Press;
+    return dynamic_cast<const VirtualButton*>(&w) || dynamic_cast<const VirtualStick*>(&w);
+#endif
+}
+
 std::string BindingHint(const Input& in, const std::string& action) {
     const Action* a = in.Actions().Find(action);
     if (!a || a->axis) return "";
@@ -199,6 +212,9 @@ void Label::Draw(Canvas& canvas) {
     Rect r = ScreenRect();
     float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + r.w / 2 : r.x + r.w;
     float size = fontSize * PlayerOptions::TextScale(GetWorld());
+    // A dark shadow under every label keeps it readable over snow and sky alike.
+    float drop = std::max(1.0f, std::round(size / 16));
+    canvas.Text(text, {x + drop, r.y + (r.h - size) / 2 + drop}, size, Color{0, 0, 0, 0.75f * color.a}, align, bold);
     canvas.Text(text, {x, r.y + (r.h - size) / 2}, size, color, align, bold);
 }
 
@@ -281,6 +297,7 @@ std::string ButtonFace::Caption() const {
 bool Button::LooksPressed() const { return held || (flashUntil_ >= 0 && GetWorld().RealTime() < flashUntil_); }
 
 void Button::Draw(Canvas& canvas) {
+    if (TouchControlHidden(*this)) return;
     Rect r = ScreenRect();
     bool down = LooksPressed();
     const std::string& art = down && !pressedFrame.empty() ? pressedFrame : frame;
@@ -300,8 +317,12 @@ void Button::Draw(Canvas& canvas) {
         if (o && o->Get(option) != 0) canvas.FillRect({box.x + 4, box.y + 4, box.w - 8, box.h - 8}, textColor);
         caption.w = box.x - r.x;
     }
-    // A small square button (the round pause button) keeps its glyph at full size: the key
-    // goes underneath it instead of squeezing in beside.
+    DrawCaption(canvas, r, caption);
+}
+
+void ButtonFace::DrawCaption(Canvas& canvas, Rect r, Rect caption) const {
+    // A small square or round button (the pause button's "II", Jump, Attack) keeps its caption
+    // at full size: the key goes underneath it instead of squeezing in beside.
     std::string key = r.w < r.h * 1.5f && !text.empty() ? HintText() : std::string{};
     if (!key.empty()) {
         CentredText(GetWorld(), canvas, text, caption, fontSize, textColor, bold);
@@ -316,6 +337,7 @@ void Button::Draw(Canvas& canvas) {
 }
 
 void VirtualButton::Draw(Canvas& canvas) {
+    if (TouchControlHidden(*this)) return;
     Rect r = ScreenRect();
     const std::string& art = held && !pressedFrame.empty() ? pressedFrame : frame;
     Color artTint = held && pressedFrame.empty() ? Color{tint.r, tint.g, tint.b, tint.a * 0.6f} : tint;
@@ -325,7 +347,7 @@ void VirtualButton::Draw(Canvas& canvas) {
         FillDisc(canvas, c, radius, held ? pressedColor : color);
         OutlineCircle(canvas, c, radius, Color{1, 1, 1, 0.6f});
     }
-    CentredText(GetWorld(), canvas, Caption(), r, fontSize, textColor, bold);
+    DrawCaption(canvas, r, r);
 }
 
 // ------------------------------------------------------------------ stick
@@ -379,6 +401,7 @@ void VirtualStick::Release() {
 }
 
 void VirtualStick::Draw(Canvas& canvas) {
+    if (TouchControlHidden(*this)) return;
     Rect r = ScreenRect();
     Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
     float radius = Radius();

@@ -65,6 +65,12 @@ class World;
 
 // Whether captions show the bindings of their actions: on the desktop, not on touch builds.
 bool ShowBindingHints();
+class Widget;
+// Whether an on-screen control of play (the stick, a virtual button or a press-to-act button
+// standing on the screen itself, not in a panel) is hidden now: on the desktop while the
+// keys or a pad were used last; the first touch or mouse press shows them again. A phone
+// always shows them.
+bool TouchControlHidden(const Widget& w);
 // A binding as a caption shows it: the action's first key ("Esc", "Enter") or, after pad use,
 // its first pad button; empty when the action has none.
 std::string BindingHint(const Input& in, const std::string& action);
@@ -183,6 +189,9 @@ public:
 
 protected:
     ButtonFace(Color plain, Color pressed) : color(plain), pressedColor(pressed) {}
+    // The caption in `caption` (the button's rectangle r, less a toggle's box); a square or
+    // round button's key goes under it.
+    void DrawCaption(Canvas& canvas, Rect r, Rect caption) const;
 };
 
 class Button : public ButtonFace {

@@ -174,8 +174,8 @@ TEST(GameOver, HeadingFinalScoreAndCoinsAndTheHighScoreOnlyWhenBeaten) {
         const char* heading;
         int highAfter;
     };
-    for (Case c : {Case{50, 50, "Scores ", 50}, Case{51, 50, "New High Score ", 51}, Case{10, 50, "Scores ", 50},
-                   Case{0, 0, "Scores ", 0}}) {
+    for (Case c : {Case{50, 50, "Score ", 50}, Case{51, 50, "New High Score ", 51}, Case{10, 50, "Score ", 50},
+                   Case{0, 0, "Score ", 0}}) {
         SCOPED_TRACE(c.score);
         Battle b(true, ShowResult::Finished, c.stored);
         for (int v : {5, 10, 1}) b.PickUpCoin(v);

@@ -15,6 +15,7 @@
 #include "progression/LevelManagerScript.h"
 #include "progression/MenuScript.h"
 #include "progression/PortalScript.h"
+#include "player/PlayerStatus.h"
 #include "render/Camera.h"
 #include "ui/Widgets.h"
 
@@ -99,7 +100,7 @@ TEST(Scenes, TheArenaHasItsGroundWallsAndCameraWhereTheEnemiesExpectThem) {
     Frames(g.world, 2);
     Camera* cam = g.world.MainCamera();
     ASSERT_NE(cam, nullptr);
-    EXPECT_FLOAT_EQ(cam->halfHeight, 5);
+    EXPECT_FLOAT_EQ(cam->halfHeight, 5.5f);
     auto& physics = g.world.Physics();
     // The ground's top surface is at y -3.2 across the arena, and nothing solid is above it.
     for (float x : {-11.0f, 0.0f, 11.0f}) {
@@ -252,11 +253,17 @@ TEST(SceneFlow, AThumbOnTheStickOverTheBoardLeavesThePortalDialogFree) {
     Entity* dialog = g.Find("Canvas")->FindChild("PortalDialog");
     ASSERT_TRUE(Shown(dialog));
 
-    // The board's middle on the screen, and the stick holding it.
+    // The board moved under the stick (the hall's own layout keeps them apart), and the
+    // stick holding it.
     Camera* camera = g.world.MainCamera();
-    const Vec2 board = camera->WorldToScreen({-5, -1.9f, 0});
     Widget* stick = g.Find("Canvas")->FindChild("Stick")->GetComponent<VirtualStick>();
-    ASSERT_TRUE(stick->ScreenRect().Contains(board)) << "the layout this test is about";
+    const Rect sr = stick->ScreenRect();
+    const Vec2 board{sr.x + sr.w / 2, sr.y + sr.h / 2};
+    const Vec2 under = camera->ScreenToWorld(board);
+    Entity* boardEntity = g.Find("ScoreBoard");
+    boardEntity->SetPosition(boardEntity->Position() + Vec3{under.x + 5, under.y + 1.9f, 0});
+    Frame(g.world);
+    ASSERT_FALSE(g.world.Physics().OverlapPoint(under).empty()) << "the board's collider under the stick";
 
     FrameWith(g.world, [&](Input& in) { in.FingerDown(1, board); });
     for (int i = 0; i < 30; ++i) {
@@ -315,6 +322,25 @@ TEST(SceneFlow, ADamagedProfileFileStartsWithTheDefaultsAndOneWarning) {
     profile->AddMoney(5);
     EXPECT_EQ(SettingsStore(file).Get("MoneyAmount"), 5);
     EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged")) << "the damaged file is kept aside";
+}
+
+// The game-over screen stands alone: the score, the coins, the pause button, the health bar
+// and the controls go; its own labels and buttons show.
+TEST(SceneFlow, TheGameOverScreenHidesTheHud) {
+    GameWorld g;
+    ASSERT_TRUE(g.world.LoadSceneNow("SampleScene"));
+    g.world.Destroy(g.Find("EnemySpawner"));
+    Frames(g.world, 2);
+    Entity* canvas = g.Find("Canvas");
+    const char* hud[] = {"ScoreLabel", "MoneyLabel", "CoinIcon", "PauseButton", "HealthBar", "HeartIcon", "Stick", "JumpButton", "AttackButton"};
+    for (const char* name : hud) ASSERT_TRUE(Shown(canvas->FindChild(name))) << name << " shows in play";
+    g.Find("Player")->GetScript<game::PlayerStatus>()->TakeDamage(100000);
+    Frames(g.world, 180);
+    ASSERT_TRUE(Shown(canvas->FindChild("GameOverScreen")));
+    for (const char* name : hud) EXPECT_FALSE(Shown(canvas->FindChild(name))) << name;
+    for (const char* name : {"HighScoreText", "FinalScoreLabel", "AdsMoneyText"})
+        EXPECT_TRUE(Shown(canvas->FindChild("GameOverScreen")->FindChild(name))) << name;
+    EXPECT_EQ(canvas->FindChild("GameOverScreen/HighScoreText")->GetComponent<Label>()->Text(), "Score ");
 }
 
 }  // namespace

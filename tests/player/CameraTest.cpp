@@ -5,6 +5,7 @@
 
 #include "core/Random.h"
 #include "core/World.h"
+#include "presentation/CameraFocus.h"
 #include "presentation/CameraFollow.h"
 #include "render/Camera.h"
 #include "presentation/ScreenShakeScript.h"
@@ -113,6 +114,55 @@ TEST(CameraFollow, LimitsFollowTheScreensShape) {
         r.camera->SetLocalPosition({-50, 0, -10});
         r.Frames(1);
         EXPECT_NEAR(r.camera->Position().x, c.atLeft, 1e-4f);
+    }
+}
+
+// A boss is kept wholly in view while the player can be too; when both do not fit, a camera
+// that may draw back does, keeping the ground line where it stands on the screen, and one that
+// may not keeps the player; a boss that leaps high draws it back too, and a boss gone lets it
+// come in again.
+TEST(CameraFollow, KeepsAFocusInViewBesideThePlayer) {
+    struct Case {
+        const char* name;
+        float playerX, focusY, maxHalfHeight;
+        float x, halfHeight;  // where the camera settles
+    } cases[] = {
+        {"both in view already", 3, -3.2f, 8, 3, 5},
+        {"the boss's far side at the view's edge", 0, -3.2f, 8, 2.1111f, 5},
+        {"too far apart: drawn back", -9, -3.2f, 8, 0.5f, 5.90625f},
+        {"too far apart, not allowed to draw back: the player wins", -9, -3.2f, 0, -1.1111f, 5},
+        {"a leap above the HUD's line: drawn back", 5, 3, 8, 5, 6.6129f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CameraRig r;
+        auto* cam = r.camera->AddComponent<Camera>();
+        cam->halfHeight = 5;
+        r.w.SetScreenSize({1280, 720});
+        r.camera->SetLocalPosition({0, 0, -10});
+        r.leftBottom->SetLocalPosition({-100, 0, 0});
+        r.rightTop->SetLocalPosition({100, 0, 0});
+        r.follow->offset = {0, 0, -10};
+        r.follow->smoothing = 50;  // the whole way every step
+        r.follow->maxHalfHeight = c.maxHalfHeight;
+        r.follow->groundLine = -3.2f;
+        r.player->SetLocalPosition({c.playerX, -3.2f, 0});
+        Entity* boss = r.w.CreateEntity("Boss");
+        boss->SetLocalPosition({9, c.focusY, 0});
+        auto* focus = boss->AddScript<CameraFocus>();
+        focus->halfWidth = 2;
+        focus->height = 2;
+        r.Frames(20);
+        EXPECT_NEAR(r.camera->Position().x, c.x, 1e-3f);
+        EXPECT_NEAR(cam->halfHeight, c.halfHeight, 1e-3f);
+        if (c.maxHalfHeight > 0) {
+            // The ground line keeps its height on the screen: 360 + 3.2 / 5 x 360 pixels down.
+            EXPECT_NEAR(cam->WorldToScreen({0, -3.2f, 0}).y, 590.4f, 0.05f);
+        }
+        r.w.Destroy(boss);
+        r.Frames(20);
+        EXPECT_NEAR(cam->halfHeight, 5, 1e-3f) << "the boss gone";
+        EXPECT_NEAR(r.camera->Position().x, c.playerX, 1e-3f);
     }
 }
 

@@ -94,7 +94,7 @@ TEST(PlayerStatus, AFatalHitRunsTheDeathOnceAndIgnoresLaterHits) {
 
     for (int i = 0; i < 150; ++i) b.Frame();
     EXPECT_TRUE(b.gameOverScreen->ActiveSelf());
-    EXPECT_EQ(b.levelManager->hightScoreText->Text(), "Scores ");
+    EXPECT_EQ(b.levelManager->hightScoreText->Text(), "Score ");
     EXPECT_EQ(b.Played("playerDeath"), 1);
 }
 
