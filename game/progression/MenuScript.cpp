@@ -49,16 +49,23 @@ void MenuScript::ShowMenus() {
     GetWorld().SetTimeScale(0);
 }
 
-void MenuScript::ShowSettingsPanel() {
+void MenuScript::ShowPanel(const Ref<Entity>& panel) {
     SoundManager::PlaySound(GetWorld(), "menuOk");
-    HideMenus();
-    SetShown(settingsPanel, true);
+    if (!panel) return;  // a scene without it: nothing to show, nothing to pause
+    ShowMenus();
+    SetShown(menuPanel, false);
+    SetShown(panel, true);
 }
 
-void MenuScript::ShowWeaponsPanel() {
-    SoundManager::PlaySound(GetWorld(), "menuOk");
-    HideMenus();
-    SetShown(weaponsPanel, true);
+void MenuScript::ShowSettingsPanel() { ShowPanel(settingsPanel); }
+
+void MenuScript::ShowWeaponsPanel() { ShowPanel(weaponsPanel); }
+
+void MenuScript::BackToMenu() {
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
+    SetShown(settingsPanel, false);
+    SetShown(weaponsPanel, false);
+    ShowMenus();
 }
 
 void MenuScript::CloseAdDialog() { SetShown(adsDialog, false); }
@@ -81,6 +88,7 @@ void MenuScript::Reflect(Reflector& r) {
     r.Operation("Resume", [this] { Resume(); });
     r.Operation("ShowSettingsPanel", [this] { ShowSettingsPanel(); });
     r.Operation("ShowWeaponsPanel", [this] { ShowWeaponsPanel(); });
+    r.Operation("BackToMenu", [this] { BackToMenu(); });
     r.Operation("CloseAdDialog", [this] { CloseAdDialog(); });
     r.Operation("Restart", [this] { Restart(); });
     r.Operation("Home", [this] { Home(); });

@@ -23,8 +23,12 @@ public:
     void ShowMenus();
     // The menu's resume button and Escape: closes it with "menuCancel".
     void Resume();
+    // The settings and weapons panels open in the pause menu's place and keep the game
+    // paused; their Close (and Escape or pad B, the UI's "back") is BackToMenu, which shows
+    // the pause menu again, still paused. Only Resume lets the game run on.
     void ShowSettingsPanel();
     void ShowWeaponsPanel();
+    void BackToMenu();
     void CloseAdDialog();
     void Restart();
     void Home();
@@ -42,6 +46,8 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    void ShowPanel(const Ref<Entity>& panel);
+
     bool menuOpen = false;
 };
 

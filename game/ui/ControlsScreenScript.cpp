@@ -37,11 +37,13 @@ std::string Moved(const std::vector<std::string>& slots, const ActionMap& map, b
 }  // namespace
 
 void ControlsScreenScript::OnBegin() {
-    if (auto* menu = GetWorld().FindScript<MenuScript>())
+    if (settingsPanel)
+        settingsPanel_ = settingsPanel;
+    else if (auto* menu = GetWorld().FindScript<MenuScript>())
         settingsPanel_ = menu->settingsPanel;
     else
         Log::Error("ControlsScreenScript on '" + GetEntity().Path() +
-                   "': no MenuScript in the scene, so Back shows no Settings panel");
+                   "': field 'settingsPanel' is not set and there is no MenuScript in the scene, so Back shows no Settings panel");
     if (!panel) {
         Log::Error("ControlsScreenScript on '" + GetEntity().Path() +
                    "': field 'panel' is not set");
@@ -61,6 +63,7 @@ void ControlsScreenScript::Open() {
     SoundManager::PlaySound(GetWorld(), "menuOk");
     SetShown(settingsPanel_, false);
     SetShown(panel, true);
+    timeScaleBefore_ = GetWorld().TimeScale();
     GetWorld().SetTimeScale(0);
     if (!PlayerOptions::Of(GetWorld()))
         Log::Warning("Controls screen: there are no player options, so bindings cannot change");
@@ -72,7 +75,8 @@ void ControlsScreenScript::Back() {
     SoundManager::PlaySound(GetWorld(), "menuCancel");
     SetShown(panel, false);
     SetShown(settingsPanel_, true);
-    GetWorld().SetTimeScale(1);
+    // Back to Settings as it was: over the pause menu's stillness, or the start menu's.
+    GetWorld().SetTimeScale(timeScaleBefore_);
 }
 
 void ControlsScreenScript::Reset() {
@@ -174,6 +178,7 @@ void ControlsScreenScript::SetStatus(const std::string& text) {
 void ControlsScreenScript::Reflect(Reflector& r) {
     r.Field("panel", panel);
     r.Field("statusText", statusText);
+    r.Field("settingsPanel", settingsPanel);
     r.Operation("Open", [this] { Open(); });
     r.Operation("Back", [this] { Back(); });
     r.Operation("Reset", [this] { Reset(); });

@@ -11,11 +11,13 @@
 //                             no other row, cancels
 //
 // The game is paused while the screen shows (it takes the keyboard); Back returns to the
-// Settings panel, which shows over a running game.
+// Settings panel with the time running as it was when the screen opened (still paused over the
+// pause menu).
 //
 // Content: on an entity that stays active (the screen's root), with "panel" the screen itself
 // (hidden at start) and "statusText" its status line. Settings' Controls button calls Open; the
-// screen's buttons call Reset and Back. The Settings panel is the scene's MenuScript's.
+// screen's buttons call Reset and Back. The Settings panel is "settingsPanel" when set, else
+// the scene's MenuScript's (the start menu, which has no pause menu, sets it).
 #include <string>
 
 #include "content/Reflect.h"
@@ -29,6 +31,7 @@ class ControlsScreenScript : public Script {
   public:
     Ref<Entity> panel;
     Ref<Label> statusText;
+    Ref<Entity> settingsPanel;  // optional: the Settings panel Back returns to
 
     void Open();
     void Back();
@@ -52,6 +55,7 @@ class ControlsScreenScript : public Script {
     Ref<ControlsRowScript> waitRow_;
     bool waitPad_ = false;
     uint64_t waitFrame_ = 0;  // input frame the wait began in
+    float timeScaleBefore_ = 1;
 };
 
 }  // namespace draug::game

@@ -2,6 +2,8 @@
 // on top of a running game.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FlowTest.h"
 #include "presentation/SoundManager.h"
 #include "progression/MenuScript.h"
@@ -85,7 +87,7 @@ TEST(Menu, EscapeClosesTheMenuHoweverItWasOpenedAndOpensItHoweverItWasClosed) {
     EXPECT_TRUE(m.menu->MenuOpen());
 }
 
-TEST(Menu, SettingsAndWeaponsPanelsOpenOverARunningGame) {
+TEST(Menu, SettingsAndWeaponsPanelsKeepTheGamePausedAndGoBackToTheMenu) {
     struct Case {
         const char* name;
         void (MenuScript::*open)();
@@ -98,12 +100,72 @@ TEST(Menu, SettingsAndWeaponsPanelsOpenOverARunningGame) {
         Menu m;
         m.menu->ShowMenus();
         (m.menu->*c.open)();
-        EXPECT_EQ(m.world.TimeScale(), 1);
+        EXPECT_EQ(m.world.TimeScale(), 0);
         EXPECT_TRUE((m.*c.panel)->ActiveSelf());
         EXPECT_FALSE(m.panel->ActiveSelf());
-        EXPECT_TRUE(m.button->ActiveSelf());
+        EXPECT_FALSE(m.button->ActiveSelf()) << "no pause button beside an open panel";
         EXPECT_EQ(m.Played("menuOk"), 1);
+        Frames(m.world, 5);
+        EXPECT_EQ(m.world.TimeScale(), 0);
+        m.menu->BackToMenu();
+        EXPECT_FALSE((m.*c.panel)->ActiveSelf());
+        EXPECT_TRUE(m.Open()) << "back one level: the pause menu";
+        EXPECT_EQ(m.world.TimeScale(), 0);
+        EXPECT_EQ(m.Played("menuCancel"), 1);
     }
+}
+
+// In the game's own scenes, by the keyboard and by the pad: the pause menu, Settings and
+// Controls stack up, the game stays paused throughout, and each back (Escape, pad B) goes
+// down one level until the last lets the game run on.
+TEST(Menu, BackGoesDownOneLevelFromControlsToSettingsToThePauseMenuAndThePauseHolds) {
+    struct Device {
+        const char* name;
+        std::function<void(Input&, bool)> pause, back;
+    };
+    const Device devices[] = {
+        {"keyboard", [](Input& in, bool d) { in.KeyEvent(Key::Escape, d); }, [](Input& in, bool d) { in.KeyEvent(Key::Escape, d); }},
+        {"pad", [](Input& in, bool d) { in.PadEvent(PadButton::Start, d); }, [](Input& in, bool d) { in.PadEvent(PadButton::B, d); }},
+    };
+    for (const char* scene : {"SampleScene", "WildTrail", "Longhouse_2"})
+        for (const Device& dev : devices) {
+            SCOPED_TRACE(std::string(scene) + " by the " + dev.name);
+            GameWorld g;
+            ASSERT_TRUE(g.world.LoadSceneNow(scene));
+            Frames(g.world, 2);
+            auto shown = [&](const char* name) {
+                Entity* e = g.Find(name);
+                return e && e->ActiveInHierarchy();
+            };
+            auto press = [&](const std::function<void(Input&, bool)>& f) {
+                FrameWith(g.world, [&](Input& in) { f(in, true); });
+                FrameWith(g.world, [&](Input& in) { f(in, false); });
+            };
+            auto ui = [&](const char* button) { FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); }); };
+            press(dev.pause);
+            ASSERT_TRUE(shown("PauseMenu"));
+            ui("SettingsButton");
+            ui("ControlsButton");
+            ASSERT_TRUE(shown("ControlsPanel"));
+            Frames(g.world, 30);
+            EXPECT_EQ(g.world.TimeScale(), 0);
+            struct Step {
+                const char* open;
+                float timeScale;
+            } steps[] = {{"SettingsPanel", 0}, {"PauseMenu", 0}, {"PauseButton", 1}};
+            for (const Step& st : steps) {
+                SCOPED_TRACE(st.open);
+                press(dev.back);
+                EXPECT_TRUE(shown(st.open));
+                for (const char* other : {"ControlsPanel", "SettingsPanel", "PauseMenu"}) {
+                    if (std::string(other) != st.open) {
+                        EXPECT_FALSE(shown(other)) << other;
+                    }
+                }
+                Frames(g.world, 10);
+                EXPECT_EQ(g.world.TimeScale(), st.timeScale);
+            }
+        }
 }
 
 TEST(Menu, MissingPanelsDoNotKeepTheSceneFromStartingUnpaused) {
