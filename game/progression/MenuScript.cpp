@@ -30,7 +30,7 @@ void MenuScript::Resume() {
 
 void MenuScript::OnBackground() {
     auto shown = [](const Ref<Entity>& e) { return e && e->ActiveInHierarchy(); };
-    if (!menuPanel || UiFocus::PanelOpen(GetWorld()) || shown(settingsPanel) || shown(weaponsPanel)) return;
+    if (!menuPanel || UiFocus::PanelOpen(GetWorld()) || shown(settingsPanel) || shown(weaponsPanel) || shown(quitDialog)) return;
     if (auto* level = GetWorld().FindScript<LevelManagerScript>(); level && shown(level->gameOverScreen)) return;
     ShowMenus();
     menuOpen = true;
@@ -65,7 +65,16 @@ void MenuScript::BackToMenu() {
     SoundManager::PlaySound(GetWorld(), "menuCancel");
     SetShown(settingsPanel, false);
     SetShown(weaponsPanel, false);
+    SetShown(quitDialog, false);
     ShowMenus();
+}
+
+void MenuScript::AskQuit() {
+    if (!quitDialog) {
+        QuitGame();
+        return;
+    }
+    ShowPanel(quitDialog);
 }
 
 void MenuScript::CloseAdDialog() { SetShown(adsDialog, false); }
@@ -83,6 +92,7 @@ void MenuScript::Reflect(Reflector& r) {
     r.Field("menuOpenButton", menuOpenButton);
     r.Field("settingsPanel", settingsPanel);
     r.Field("weaponsPanel", weaponsPanel);
+    r.Field("quitDialog", quitDialog);
     r.Operation("HideMenus", [this] { HideMenus(); });
     r.Operation("ShowMenus", [this] { ShowMenus(); });
     r.Operation("Resume", [this] { Resume(); });
@@ -93,6 +103,7 @@ void MenuScript::Reflect(Reflector& r) {
     r.Operation("Restart", [this] { Restart(); });
     r.Operation("Home", [this] { Home(); });
     r.Operation("QuitGame", [this] { QuitGame(); });
+    r.Operation("AskQuit", [this] { AskQuit(); });
 }
 
 DRAUG_SCRIPT(MenuScript);

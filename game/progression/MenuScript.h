@@ -18,6 +18,7 @@ public:
     Ref<Entity> menuOpenButton;
     Ref<Entity> settingsPanel;
     Ref<Entity> weaponsPanel;
+    Ref<Entity> quitDialog;  // optional: "leave now?" before the menu's Quit ends the game
 
     void HideMenus();
     void ShowMenus();
@@ -33,6 +34,10 @@ public:
     void Restart();
     void Home();
     void QuitGame();
+    // The menu's Quit where leaving loses something (the battle, the trail): shows the quit
+    // dialog in the pause menu's place, still paused; its Quit is QuitGame and its Stay (and
+    // Escape or pad B) is BackToMenu. Without a dialog it quits at once.
+    void AskQuit();
 
     bool MenuOpen() const { return menuOpen; }
 

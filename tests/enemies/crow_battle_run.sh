@@ -15,7 +15,7 @@ run() {  # run SECONDS NAME
 }
 mkdir -p "$dir/early" "$dir/end"
 run 3.5 early
-run 17 end
+run 21 end
 python3 - "$dir/early.json" "$dir/end.json" "$(dirname "$0")/../../content/templates/CrowBomb.json" <<'PY'
 import json, sys
 bomb_damage = next(s["fields"]["damageAmount"] for s in json.load(open(sys.argv[3]))["entity"]["scripts"]

@@ -168,6 +168,78 @@ TEST(Menu, BackGoesDownOneLevelFromControlsToSettingsToThePauseMenuAndThePauseHo
         }
 }
 
+// Quit, one Up from Resume because the list wraps, asks first where leaving throws a run
+// away (the battle, the trail), by the keyboard, the pad and a tap; the start menu's quits
+// at once.
+TEST(Menu, QuitAsksFirstInTheBattleAndOnTheTrail) {
+    struct Device {
+        const char* name;
+        std::function<void(Input&, bool)> up, confirm, back;
+        bool byName;  // a tap on the button by its name instead of marking it
+    };
+    const Device devices[] = {
+        {"keyboard", [](Input& in, bool d) { in.KeyEvent(Key::Up, d); }, [](Input& in, bool d) { in.KeyEvent(Key::Enter, d); },
+         [](Input& in, bool d) { in.KeyEvent(Key::Escape, d); }, false},
+        {"pad", [](Input& in, bool d) { in.SetPadAxis(0, d ? 1.0f : 0.0f); }, [](Input& in, bool d) { in.PadEvent(PadButton::A, d); },
+         [](Input& in, bool d) { in.PadEvent(PadButton::B, d); }, false},
+        {"touch", nullptr, nullptr, nullptr, true},
+    };
+    for (const char* scene : {"SampleScene", "WildTrail"})
+        for (const Device& dev : devices) {
+            SCOPED_TRACE(std::string(scene) + " by " + dev.name);
+            GameWorld g;
+            ASSERT_TRUE(g.world.LoadSceneNow(scene));
+            Frames(g.world, 2);
+            auto shown = [&](const char* name) {
+                Entity* e = g.Find(name);
+                return e && e->ActiveInHierarchy();
+            };
+            auto press = [&](const std::function<void(Input&, bool)>& f) {
+                FrameWith(g.world, [&](Input& in) { f(in, true); });
+                FrameWith(g.world, [&](Input& in) { f(in, false); });
+            };
+            auto ui = [&](const char* button) { FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); }); };
+            ui("PauseButton");
+            ASSERT_TRUE(shown("PauseMenu"));
+            auto chooseQuit = [&] {
+                if (dev.byName) return ui("QuitButton");
+                press(dev.up);  // the first press shows the mark on Resume
+                press(dev.up);
+                press(dev.confirm);
+            };
+            chooseQuit();
+            EXPECT_FALSE(g.world.QuitRequested()) << "not at once";
+            EXPECT_TRUE(shown("QuitDialog"));
+            EXPECT_FALSE(shown("PauseMenu"));
+            Frames(g.world, 10);
+            EXPECT_EQ(g.world.TimeScale(), 0) << "asking keeps the game paused";
+            if (dev.byName) ui("QuitStayButton");
+            else press(dev.back);
+            EXPECT_TRUE(shown("PauseMenu")) << "Stay (or back) returns to the pause menu";
+            EXPECT_FALSE(shown("QuitDialog"));
+            EXPECT_EQ(g.world.TimeScale(), 0);
+            EXPECT_FALSE(g.world.QuitRequested());
+
+            if (dev.byName) {
+                ui("QuitButton");
+                ui("QuitConfirmButton");
+            } else {
+                press(dev.up);
+                press(dev.confirm);  // the dialog opens with Stay marked ...
+                FrameWith(g.world, [&](Input& in) { in.KeyEvent(Key::Right, true); });
+                FrameWith(g.world, [&](Input& in) { in.KeyEvent(Key::Right, false); });
+                press(dev.confirm);  // ... Quit is beside it
+            }
+            EXPECT_TRUE(g.world.QuitRequested());
+        }
+
+    GameWorld g;
+    ASSERT_TRUE(g.world.LoadSceneNow("StartMenu"));
+    Frames(g.world, 2);
+    FrameWith(g.world, [&](Input& in) { in.PressUiButton("QuitButton"); });
+    EXPECT_TRUE(g.world.QuitRequested()) << "the start menu quits at once";
+}
+
 TEST(Menu, MissingPanelsDoNotKeepTheSceneFromStartingUnpaused) {
     World world;
     world.SetTimeScale(0);
