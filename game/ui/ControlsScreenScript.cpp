@@ -8,6 +8,7 @@
 #include "log/Log.h"
 #include "presentation/SoundManager.h"
 #include "progression/MenuScript.h"
+#include "progression/StartMenu.h"
 #include "ui/ControlsRowScript.h"
 #include "ui/PlayerOptions.h"
 
@@ -37,13 +38,13 @@ std::string Moved(const std::vector<std::string>& slots, const ActionMap& map, b
 }  // namespace
 
 void ControlsScreenScript::OnBegin() {
-    if (settingsPanel)
-        settingsPanel_ = settingsPanel;
-    else if (auto* menu = GetWorld().FindScript<MenuScript>())
+    if (auto* menu = GetWorld().FindScript<MenuScript>())
         settingsPanel_ = menu->settingsPanel;
+    else if (auto* start = GetWorld().FindScript<StartMenu>())
+        settingsPanel_ = start->settingsPanel;
     else
         Log::Error("ControlsScreenScript on '" + GetEntity().Path() +
-                   "': field 'settingsPanel' is not set and there is no MenuScript in the scene, so Back shows no Settings panel");
+                   "': no MenuScript or StartMenu in the scene, so Back shows no Settings panel");
     if (!panel) {
         Log::Error("ControlsScreenScript on '" + GetEntity().Path() +
                    "': field 'panel' is not set");
@@ -178,7 +179,6 @@ void ControlsScreenScript::SetStatus(const std::string& text) {
 void ControlsScreenScript::Reflect(Reflector& r) {
     r.Field("panel", panel);
     r.Field("statusText", statusText);
-    r.Field("settingsPanel", settingsPanel);
     r.Operation("Open", [this] { Open(); });
     r.Operation("Back", [this] { Back(); });
     r.Operation("Reset", [this] { Reset(); });

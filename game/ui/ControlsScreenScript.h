@@ -16,8 +16,8 @@
 //
 // Content: on an entity that stays active (the screen's root), with "panel" the screen itself
 // (hidden at start) and "statusText" its status line. Settings' Controls button calls Open; the
-// screen's buttons call Reset and Back. The Settings panel is "settingsPanel" when set, else
-// the scene's MenuScript's (the start menu, which has no pause menu, sets it).
+// screen's buttons call Reset and Back. The Settings panel is the scene's MenuScript's, or
+// on the start menu its StartMenu's.
 #include <string>
 
 #include "content/Reflect.h"
@@ -31,7 +31,6 @@ class ControlsScreenScript : public Script {
   public:
     Ref<Entity> panel;
     Ref<Label> statusText;
-    Ref<Entity> settingsPanel;  // optional: the Settings panel Back returns to
 
     void Open();
     void Back();

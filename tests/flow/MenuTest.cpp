@@ -7,6 +7,8 @@
 #include "FlowTest.h"
 #include "presentation/SoundManager.h"
 #include "progression/MenuScript.h"
+#include "ui/UiFocus.h"
+#include "ui/Widgets.h"
 
 namespace draug::test {
 namespace {
@@ -238,6 +240,38 @@ TEST(Menu, QuitAsksFirstInTheBattleAndOnTheTrail) {
     Frames(g.world, 2);
     FrameWith(g.world, [&](Input& in) { in.PressUiButton("QuitButton"); });
     EXPECT_TRUE(g.world.QuitRequested()) << "the start menu quits at once";
+}
+
+// The start menu has Settings with Controls too: down from Play, and back by Escape one level
+// at a time to the start menu's own buttons.
+TEST(Menu, TheStartMenuOpensSettingsAndControlsAndGoesBackALevelAtATime) {
+    GameWorld g;
+    ASSERT_TRUE(g.world.LoadSceneNow("StartMenu"));
+    Frames(g.world, 2);
+    auto shown = [&](const char* name) {
+        Entity* e = g.Find(name);
+        return e && e->ActiveInHierarchy();
+    };
+    auto focused = [&] {
+        Widget* w = UiFocus::Of(g.world).Focused();
+        return w ? w->GetEntity().Name() : std::string();
+    };
+    for (Key k : {Key::Down, Key::Down, Key::Enter}) PressKey(g.world, k);  // the mark, Settings, open
+    ASSERT_TRUE(shown("SettingsPanel"));
+    EXPECT_EQ(g.audio.CountOf("menuOk"), 1);
+    FrameWith(g.world, [](Input& in) { in.PressUiButton("ControlsButton"); });
+    ASSERT_TRUE(shown("ControlsPanel"));
+    EXPECT_FALSE(shown("SettingsPanel"));
+    PressKey(g.world, Key::Escape);
+    EXPECT_TRUE(shown("SettingsPanel"));
+    EXPECT_FALSE(shown("ControlsPanel"));
+    EXPECT_EQ(g.world.TimeScale(), 1) << "the start menu's time runs as before";
+    PressKey(g.world, Key::Escape);
+    EXPECT_FALSE(shown("SettingsPanel"));
+    Frame(g.world);
+    EXPECT_EQ(focused(), "PlayButton") << "back on the start menu's own buttons";
+    EXPECT_EQ(g.world.ActiveSceneName(), "StartMenu");
+    EXPECT_FALSE(g.world.QuitRequested());
 }
 
 TEST(Menu, MissingPanelsDoNotKeepTheSceneFromStartingUnpaused) {

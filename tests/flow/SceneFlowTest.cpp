@@ -60,15 +60,13 @@ TEST(Scenes, EveryEntityTheScriptsLookUpIsThereAndEveryReferenceIsSet) {
     // References a scene leaves unset on purpose: the longhouse has no ad dialog, weapons
     // panel, health bar or level manager; the Controls screen's rows of an axis direction have
     // no pad button (ControlsScreenTest checks the other rows have one); the longhouse quits
-    // without asking, as nothing is lost there; a scene with a pause
-    // menu leaves the Controls screen to find its Settings panel there.
+    // without asking, as nothing is lost there.
     const std::set<std::string> unset = {"Longhouse_2 MenuScript.adsDialog", "Longhouse_2 MenuScript.weaponsPanel",
                                          "Longhouse_2 MenuScript.quitDialog",
                                          "Longhouse_2 PlayerStatus.healthBarScript",
                                          "Longhouse_2 PlayerStatus.levelManagerScript",
                                          "Longhouse_2 ControlsRowScript.padButton", "SampleScene ControlsRowScript.padButton",
-                                         "Longhouse_2 ControlsScreenScript.settingsPanel",
-                                         "SampleScene ControlsScreenScript.settingsPanel"};
+                                         "StartMenu ControlsRowScript.padButton"};
     for (const char* scene : {"StartMenu", "Longhouse_2", "SampleScene"}) {
         SCOPED_TRACE(scene);
         LogCapture log;
