@@ -128,6 +128,28 @@ TEST(Scenes, TheArenaHasItsGroundWallsAndCameraWhereTheEnemiesExpectThem) {
     EXPECT_GT(g.Find("WallLeft")->Position().x, -13.0f) << "a ground bolt leaving the arena is removed at x -13";
 }
 
+// Where the player waits there is music too: each scene loops its own piece, on the music
+// source, so the music slider sets its loudness.
+TEST(Scenes, EachSceneLoopsItsOwnMusic) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"StartMenu", "menu"}, {"Longhouse_2", "longhouse"}, {"SampleScene", "regular"}, {"WildTrail", "regular"}};
+    for (auto [scene, track] : cases) {
+        SCOPED_TRACE(scene);
+        LogCapture log;
+        GameWorld g;
+        ASSERT_TRUE(g.world.LoadSceneNow(scene));
+        Frames(g.world, 2);
+        std::vector<std::string> loops;
+        for (const auto& p : g.audio.History())
+            if (p.loop) loops.push_back(p.clip);
+        EXPECT_EQ(loops, std::vector<std::string>{track});
+        Entity* songs = g.Find("SongManager");
+        ASSERT_NE(songs, nullptr);
+        EXPECT_EQ(songs->GetComponent<AudioSource>()->category, SoundCategory::Music);
+        EXPECT_EQ(Errors(log), std::vector<std::string>{});
+    }
+}
+
 TEST(SceneFlow, WholeFlowFromTheStartMenu) {
     LogCapture log;
     GameWorld g;
