@@ -8,7 +8,24 @@
 
 namespace draug::game {
 
+namespace {
+constexpr Color kMessageColor{1.0f, 0.55f, 0.4f, 1};
+
+// A Buy button the money does not cover looks out of reach: its art and caption dimmed. It
+// still takes a press, which says why nothing happened.
+void ShowAffordable(const Ref<Button>& button, bool affordable) {
+    Button* b = button.Get();
+    if (!b) return;
+    b->tint = affordable ? Color::White() : Color{0.5f, 0.5f, 0.5f, 1};
+    b->textColor = affordable ? Color::White() : Color{0.62f, 0.58f, 0.52f, 1};
+}
+}  // namespace
+
 void ShopScript::OnBegin() {
+    if (Label* line = messageText.Get()) {
+        messageIdle_ = line->Text();
+        messageIdleColor_ = line->color;
+    }
     gameManagerScript = GetWorld().FindScript<GameManagerScript>();
     GameManagerScript* profile = gameManagerScript.Get();
     if (!profile) {
@@ -29,6 +46,28 @@ void ShopScript::CheckValues() {
     hub::SetNumber(currentHealthText, profile->maxHealth);
     hub::SetNumber(currentAttackText, profile->maxDamage);
     hub::SetNumber(moneyText, profile->currentMoney);
+    hub::SetNumber(uiMoneyText, profile->currentMoney);
+    ShowAffordable(healthBuyButton, profile->currentMoney >= profile->healthPrice);
+    ShowAffordable(damageBuyButton, profile->currentMoney >= profile->attackPrice);
+}
+
+void ShopScript::Say(const std::string& text) {
+    Label* line = messageText.Get();
+    if (!line) return;
+    line->SetText(text);
+    line->color = kMessageColor;
+}
+
+void ShopScript::ClearMessage() {
+    Label* line = messageText.Get();
+    if (!line) return;
+    line->SetText(messageIdle_);
+    line->color = messageIdleColor_;
+}
+
+void ShopScript::Refuse() {
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
+    Say("Not enough coins");
 }
 
 void ShopScript::UpgradeHealth() { Buy(&GameManagerScript::healthPrice, &GameManagerScript::UpdateMaxHealth, healtUpgradeAmount); }
@@ -39,9 +78,10 @@ void ShopScript::Buy(int GameManagerScript::*price, GameManagerScript::Purchase 
     GameManagerScript* profile = gameManagerScript.Get();
     if (!profile) return;
     if (profile->currentMoney < profile->*price) {
-        SoundManager::PlaySound(GetWorld(), "menuCancel");
+        Refuse();
         return;
     }
+    ClearMessage();
     // Pays, raises the price, calls CheckValues; or, when it cannot be saved, changes nothing.
     Bought((profile->*upgrade)(amount));
 }
@@ -52,11 +92,13 @@ void ShopScript::Bought(GameManagerScript::Purchase outcome) {
         return;
     }
     SoundManager::PlaySound(GetWorld(), "menuCancel");
-    if (Label* message = messageText.Get()) message->SetText("Not bought: progress cannot be saved");
+    Say("Not bought: progress cannot be saved");
 }
 
 void ShopScript::OpenShopUI() {
     storeWindowOpen = true;
+    ClearMessage();
+    CheckValues();
     SetShown(shopUI, true);
     SoundManager::PlaySound(GetWorld(), "shopkeeper");
 }
@@ -85,6 +127,8 @@ void ShopScript::Reflect(Reflector& r) {
     r.Field("healthPriceText", healthPriceText);
     r.Field("attackPriceText", attackPriceText);
     r.Field("uiMoneyText", uiMoneyText);
+    r.Field("healthBuyButton", healthBuyButton);
+    r.Field("damageBuyButton", damageBuyButton);
     r.Field("messageText", messageText);
     r.Field("gameManagerScript", gameManagerScript);
     r.Field("healtUpgradeAmount", healtUpgradeAmount);

@@ -17,8 +17,8 @@ void ScreenShakeScript::OnLateFrame() {
     if (DeltaTime() <= 0) return;
     shakeTimeRemaining -= DeltaTime();
     if (!PlayerOptions::On(GetWorld(), "ScreenShake")) return;  // the shake runs its time out unseen
-    float dx = Random::Range(-0.1f, 0.1f) * shakePower;
-    float dy = Random::Range(-0.1f, 0.1f) * shakePower;
+    float dx = Random::EffectRange(-0.1f, 0.1f) * shakePower;
+    float dy = Random::EffectRange(-0.1f, 0.1f) * shakePower;
     Entity& e = GetEntity();
     e.SetPosition(e.Position() + Vec3{dx, dy, 0});
 }

@@ -31,6 +31,11 @@ void LevelManagerScript::UpdateScore(int score) {
 
 void LevelManagerScript::UpdateMoneyText() { Show(moneyText, std::to_string(gameManagerScript->currentMoney)); }
 
+void LevelManagerScript::CoinPickedUp(int value) {
+    moneyEarned = SaturatedAdd(moneyEarned, value);
+    UpdateMoneyText();
+}
+
 void LevelManagerScript::HideHud() {
     // What stands on the screen beside the game-over screen and beneath it (the score, the
     // coins, the pause button, the bars and the controls) goes, so nothing shows through it;
@@ -49,7 +54,9 @@ void LevelManagerScript::HideHud() {
 
 void LevelManagerScript::GameOverScores() {
     HideHud();
-    adsManager->AdCheck();
+    // Nothing earned, nothing to double: the video is not offered.
+    if (moneyEarned > 0) adsManager->AdCheck();
+    else SetShown(adsManager->adDialog, false);
     if (currentScore > gameManagerScript->highScore) {
         Show(hightScoreText, "New High Score ");
         gameManagerScript->NewHighScore(currentScore);
@@ -69,6 +76,8 @@ void LevelManagerScript::DoubleMoney() {
 
 void LevelManagerScript::OnRewardedAdSuccess() {
     gameManagerScript->AddMoney(moneyEarned);
+    // The screen says what the video added beside what the battle earned.
+    Show(adsMoneyText, std::to_string(moneyEarned) + " + " + std::to_string(moneyEarned));
     if (auto* menu = GetWorld().FindScript<MenuScript>()) menu->CloseAdDialog();
 }
 

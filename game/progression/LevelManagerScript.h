@@ -1,5 +1,7 @@
 #pragma once
-// The bookkeeper of one battle: its score, the coins picked up, the two difficulty
+// The bookkeeper of one battle: its score, the coins picked up (counted by their value, as
+// the money in the corner counts them: `moneyEarned` is what the battle added to the money,
+// what "Coins earned" shows and what the video adds once more), the two difficulty
 // multipliers for enemies created from now on, the hit-stop, the game-over screen and the
 // rewarded video that adds the battle's coins to the money once more.
 //
@@ -31,6 +33,8 @@ public:
 
     void UpdateScore(int score);
     void UpdateMoneyText();
+    // A coin worth `value` picked up: counted and shown in the corner's money.
+    void CoinPickedUp(int value);
     void GameOverScores();
     void DoubleMoney();
     // The hit-stop request; the caller starts it on its own script.

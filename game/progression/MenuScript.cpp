@@ -30,7 +30,7 @@ void MenuScript::Resume() {
 
 void MenuScript::OnBackground() {
     auto shown = [](const Ref<Entity>& e) { return e && e->ActiveInHierarchy(); };
-    if (!menuPanel || UiFocus::PanelOpen(GetWorld()) || shown(settingsPanel) || shown(weaponsPanel)) return;
+    if (!menuPanel || UiFocus::PanelOpen(GetWorld()) || shown(settingsPanel) || shown(weaponsPanel) || shown(quitDialog)) return;
     if (auto* level = GetWorld().FindScript<LevelManagerScript>(); level && shown(level->gameOverScreen)) return;
     ShowMenus();
     menuOpen = true;
@@ -49,16 +49,32 @@ void MenuScript::ShowMenus() {
     GetWorld().SetTimeScale(0);
 }
 
-void MenuScript::ShowSettingsPanel() {
+void MenuScript::ShowPanel(const Ref<Entity>& panel) {
     SoundManager::PlaySound(GetWorld(), "menuOk");
-    HideMenus();
-    SetShown(settingsPanel, true);
+    if (!panel) return;  // a scene without it: nothing to show, nothing to pause
+    ShowMenus();
+    SetShown(menuPanel, false);
+    SetShown(panel, true);
 }
 
-void MenuScript::ShowWeaponsPanel() {
-    SoundManager::PlaySound(GetWorld(), "menuOk");
-    HideMenus();
-    SetShown(weaponsPanel, true);
+void MenuScript::ShowSettingsPanel() { ShowPanel(settingsPanel); }
+
+void MenuScript::ShowWeaponsPanel() { ShowPanel(weaponsPanel); }
+
+void MenuScript::BackToMenu() {
+    SoundManager::PlaySound(GetWorld(), "menuCancel");
+    SetShown(settingsPanel, false);
+    SetShown(weaponsPanel, false);
+    SetShown(quitDialog, false);
+    ShowMenus();
+}
+
+void MenuScript::AskQuit() {
+    if (!quitDialog) {
+        QuitGame();
+        return;
+    }
+    ShowPanel(quitDialog);
 }
 
 void MenuScript::CloseAdDialog() { SetShown(adsDialog, false); }
@@ -76,15 +92,18 @@ void MenuScript::Reflect(Reflector& r) {
     r.Field("menuOpenButton", menuOpenButton);
     r.Field("settingsPanel", settingsPanel);
     r.Field("weaponsPanel", weaponsPanel);
+    r.Field("quitDialog", quitDialog);
     r.Operation("HideMenus", [this] { HideMenus(); });
     r.Operation("ShowMenus", [this] { ShowMenus(); });
     r.Operation("Resume", [this] { Resume(); });
     r.Operation("ShowSettingsPanel", [this] { ShowSettingsPanel(); });
     r.Operation("ShowWeaponsPanel", [this] { ShowWeaponsPanel(); });
+    r.Operation("BackToMenu", [this] { BackToMenu(); });
     r.Operation("CloseAdDialog", [this] { CloseAdDialog(); });
     r.Operation("Restart", [this] { Restart(); });
     r.Operation("Home", [this] { Home(); });
     r.Operation("QuitGame", [this] { QuitGame(); });
+    r.Operation("AskQuit", [this] { AskQuit(); });
 }
 
 DRAUG_SCRIPT(MenuScript);

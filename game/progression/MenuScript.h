@@ -18,17 +18,26 @@ public:
     Ref<Entity> menuOpenButton;
     Ref<Entity> settingsPanel;
     Ref<Entity> weaponsPanel;
+    Ref<Entity> quitDialog;  // optional: "leave now?" before the menu's Quit ends the game
 
     void HideMenus();
     void ShowMenus();
     // The menu's resume button and Escape: closes it with "menuCancel".
     void Resume();
+    // The settings and weapons panels open in the pause menu's place and keep the game
+    // paused; their Close (and Escape or pad B, the UI's "back") is BackToMenu, which shows
+    // the pause menu again, still paused. Only Resume lets the game run on.
     void ShowSettingsPanel();
     void ShowWeaponsPanel();
+    void BackToMenu();
     void CloseAdDialog();
     void Restart();
     void Home();
     void QuitGame();
+    // The menu's Quit where leaving loses something (the battle, the trail): shows the quit
+    // dialog in the pause menu's place, still paused; its Quit is QuitGame and its Stay (and
+    // Escape or pad B) is BackToMenu. Without a dialog it quits at once.
+    void AskQuit();
 
     bool MenuOpen() const { return menuOpen; }
 
@@ -42,6 +51,8 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    void ShowPanel(const Ref<Entity>& panel);
+
     bool menuOpen = false;
 };
 

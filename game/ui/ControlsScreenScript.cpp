@@ -8,6 +8,7 @@
 #include "log/Log.h"
 #include "presentation/SoundManager.h"
 #include "progression/MenuScript.h"
+#include "progression/StartMenu.h"
 #include "ui/ControlsRowScript.h"
 #include "ui/PlayerOptions.h"
 
@@ -39,9 +40,11 @@ std::string Moved(const std::vector<std::string>& slots, const ActionMap& map, b
 void ControlsScreenScript::OnBegin() {
     if (auto* menu = GetWorld().FindScript<MenuScript>())
         settingsPanel_ = menu->settingsPanel;
+    else if (auto* start = GetWorld().FindScript<StartMenu>())
+        settingsPanel_ = start->settingsPanel;
     else
         Log::Error("ControlsScreenScript on '" + GetEntity().Path() +
-                   "': no MenuScript in the scene, so Back shows no Settings panel");
+                   "': no MenuScript or StartMenu in the scene, so Back shows no Settings panel");
     if (!panel) {
         Log::Error("ControlsScreenScript on '" + GetEntity().Path() +
                    "': field 'panel' is not set");
@@ -61,6 +64,7 @@ void ControlsScreenScript::Open() {
     SoundManager::PlaySound(GetWorld(), "menuOk");
     SetShown(settingsPanel_, false);
     SetShown(panel, true);
+    timeScaleBefore_ = GetWorld().TimeScale();
     GetWorld().SetTimeScale(0);
     if (!PlayerOptions::Of(GetWorld()))
         Log::Warning("Controls screen: there are no player options, so bindings cannot change");
@@ -72,7 +76,8 @@ void ControlsScreenScript::Back() {
     SoundManager::PlaySound(GetWorld(), "menuCancel");
     SetShown(panel, false);
     SetShown(settingsPanel_, true);
-    GetWorld().SetTimeScale(1);
+    // Back to Settings as it was: over the pause menu's stillness, or the start menu's.
+    GetWorld().SetTimeScale(timeScaleBefore_);
 }
 
 void ControlsScreenScript::Reset() {

@@ -11,11 +11,13 @@
 //                             no other row, cancels
 //
 // The game is paused while the screen shows (it takes the keyboard); Back returns to the
-// Settings panel, which shows over a running game.
+// Settings panel with the time running as it was when the screen opened (still paused over the
+// pause menu).
 //
 // Content: on an entity that stays active (the screen's root), with "panel" the screen itself
 // (hidden at start) and "statusText" its status line. Settings' Controls button calls Open; the
-// screen's buttons call Reset and Back. The Settings panel is the scene's MenuScript's.
+// screen's buttons call Reset and Back. The Settings panel is the scene's MenuScript's, or
+// on the start menu its StartMenu's.
 #include <string>
 
 #include "content/Reflect.h"
@@ -52,6 +54,7 @@ class ControlsScreenScript : public Script {
     Ref<ControlsRowScript> waitRow_;
     bool waitPad_ = false;
     uint64_t waitFrame_ = 0;  // input frame the wait began in
+    float timeScaleBefore_ = 1;
 };
 
 }  // namespace draug::game

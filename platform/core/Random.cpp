@@ -10,8 +10,14 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
+std::mt19937_64& Random::EffectEngine() {
+    static std::mt19937_64 engine(0xeffec7);
+    return engine;
+}
+
 void Random::Seed(uint64_t seed) {
     Engine().seed(seed);
+    EffectEngine().seed(seed ^ 0xeffec7eff3c75ull);
     g_draws = 0;
 }
 
@@ -25,12 +31,20 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(raw % span));
 }
 
-float Random::Range(float min, float max) {
-    ++g_draws;
-    // 24 random bits over [0, 2^24] inclusive, so both ends can come out.
-    uint64_t raw = Engine()() % ((1ull << 24) + 1);
+namespace {
+// 24 random bits over [0, 2^24] inclusive, so both ends can come out.
+float Between(std::mt19937_64& engine, float min, float max) {
+    uint64_t raw = engine() % ((1ull << 24) + 1);
     double t = static_cast<double>(raw) / static_cast<double>(1ull << 24);
     return static_cast<float>(min + (static_cast<double>(max) - min) * t);
 }
+}  // namespace
+
+float Random::Range(float min, float max) {
+    ++g_draws;
+    return Between(Engine(), min, max);
+}
+
+float Random::EffectRange(float min, float max) { return Between(EffectEngine(), min, max); }
 
 }  // namespace draug

@@ -76,6 +76,14 @@ void Input::ConsumeButtonDown(const std::string& name) {
 
 void Input::SetPadAxis(float horizontal, float vertical) {
     if ((horizontal != 0 || vertical != 0) && (horizontal != padX_ || vertical != padY_)) lastDevice_ = InputDevice::Pad;
+    auto push = [&](float was, float now, float& dir, uint64_t& frame) {
+        if (std::fabs(now) > 0.5f && !(std::fabs(was) > 0.5f && (was > 0) == (now > 0))) {
+            dir = now > 0 ? 1.0f : -1.0f;
+            frame = frame_;
+        }
+    };
+    push(padX_, horizontal, padPushX_, padPushXFrame_);
+    push(padY_, vertical, padPushY_, padPushYFrame_);
     padX_ = horizontal;
     padY_ = vertical;
 }
@@ -218,6 +226,22 @@ float Input::MenuAxisRaw(const std::string& axis) const {
     float pad = axis == "Horizontal" ? padX_ : axis == "Vertical" ? padY_ : 0.0f;
     if (v == 0 && std::fabs(pad) > 0.5f) v = pad > 0 ? 1.0f : -1.0f;
     return v;
+}
+
+float Input::MenuAxisPressed(const std::string& axis) const {
+    if (axesOwnedIn_ == frame_) return 0;
+    auto anyDown = [&](const std::vector<Key>& ks) {
+        for (Key k : ks)
+            if (Down(keys_[static_cast<int>(k)], frame_)) return true;
+        return false;
+    };
+    if (const Action* a = actions_.Find(axis); a && a->axis) {
+        float v = (anyDown(a->keys) ? 1.0f : 0.0f) - (anyDown(a->negativeKeys) ? 1.0f : 0.0f);
+        if (v != 0) return v;
+    }
+    if (axis == "Horizontal" && padPushXFrame_ == frame_) return padPushX_;
+    if (axis == "Vertical" && padPushYFrame_ == frame_) return padPushY_;
+    return 0;
 }
 
 bool Input::GetButton(const std::string& name) const {

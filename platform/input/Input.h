@@ -83,6 +83,10 @@ public:
     void SetAxesTakenByMenu(bool taken) { axesTaken_ = taken; }
     bool AxesTakenByMenu() const { return axesTaken_; }
     float MenuAxisRaw(const std::string& axis) const;
+    // The direction (-1 or +1) of a key of the axis that went down this frame, or of the pad's
+    // stick or d-pad pushed this frame, even if it was let go again before the frame began
+    // (a quick tap); 0 when there was none. Menus count such a tap as one step.
+    float MenuAxisPressed(const std::string& axis) const;
     // An overlay that owns the keyboard and the pad this frame (a video) takes their axes
     // from menus and play alike: both read 0 until the next input frame.
     void TakeAxesForFrame() { axesOwnedIn_ = frame_; }
@@ -170,6 +174,8 @@ private:
     std::unordered_map<std::string, ButtonState> virtualButtons_;
     std::unordered_map<std::string, float> virtualAxes_;
     float padX_ = 0, padY_ = 0;
+    float padPushX_ = 0, padPushY_ = 0;  // the stick's last push past half way ...
+    uint64_t padPushXFrame_ = 0, padPushYFrame_ = 0;  // ... and the input frame it came in
     InputDevice lastDevice_ = InputDevice::Pointer;
     bool axesTaken_ = false;
     uint64_t axesOwnedIn_ = UINT64_MAX;  // the input frame an overlay took the axes in

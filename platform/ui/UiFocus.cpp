@@ -139,14 +139,21 @@ void UiFocus::Update(World& world) {
         return;
     }
 
+    // A direction pressed and let go again within one frame (a quick tap) is held by nothing
+    // now, yet it is a press: it moves once.
+    const float th = in.MenuAxisPressed("Horizontal"), tv = in.MenuAxisPressed("Vertical");
+    const Dir tapped = tv > 0 ? Up : tv < 0 ? Down : th < 0 ? Left : th > 0 ? Right : None;
     if (now != dir_) {
         dir_ = now;
         stale_ = false;
         nextRepeat_ = t + kRepeatDelay;
         if (now != None && wasShown) Move(world, menu, now);
+        else if (now == None && tapped != None && wasShown) Move(world, menu, tapped);
     } else if (now != None && !stale_ && t >= nextRepeat_) {
         nextRepeat_ = t + kRepeatEvery;
         Move(world, menu, now);
+    } else if (now == None && tapped != None && wasShown) {
+        Move(world, menu, tapped);
     }
 
     // One press that feeds both (a pad button the player bound to Pause as well as Confirm)

@@ -30,10 +30,11 @@ battle)
     kills=$(field 1 kills); coins=$(field 1 coins)
     echo "kills $kills, coins $coins"
     [ "$kills" -ge 5 ] || fail "too few kills"
-    [ "$coins" -ge 3 ] && [ "$coins" -le "$kills" ] || fail "coins picked up out of range"
+    # Coins count by their value (5 each), as the money does.
+    [ "$coins" -ge 15 ] && [ "$coins" -le $((kills * 5)) ] || fail "coins picked up out of range"
     # A battle lost to a boss ends on the game-over screen, where the bot takes the rewarded
     # video: it adds the coins picked up to the money once more.
-    money=$((coins * 5))
+    money=$coins
     if grep -q "Video started" "$log"; then money=$((money + coins)); fi
     grep -q "MoneyAmount=$money" "$dir/profile.store" || fail "the coins are not in the money"
     ;;

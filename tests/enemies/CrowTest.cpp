@@ -305,7 +305,7 @@ TEST(Crow, AKilledCrowIsCountedRemovedAndReplacedFromItsEntryPoint) {
     a.MovePlayer(coin->Position().x);
     a.Frames(2);
     EXPECT_EQ(a.Count("CrowCoin(Clone)"), 0) << "and a player on the ground picks it up";
-    EXPECT_EQ(a.levelManager->moneyEarned, 1);
+    EXPECT_EQ(a.levelManager->moneyEarned, 5) << "counted by its value";
 
     Ref<Entity> dead = crow;
     a.Run(killed + 4.05 - a.w.Time());

@@ -263,8 +263,8 @@ TEST(Pickups, OnlyThePlayerCollects) {
         int money, earned, healthAfter;
         bool coinGone, dropGone;
     } cases[] = {
-        {"the player", "Player", 50, 5, 1, 70, true, true},
-        {"the player at full health", "Player", 100, 5, 1, 100, true, true},
+        {"the player", "Player", 50, 5, 5, 70, true, true},
+        {"the player at full health", "Player", 100, 5, 5, 100, true, true},
         {"an enemy", "Enemy", 50, 0, 0, 50, false, false},
     };
     for (const Case& c : cases) {

@@ -35,6 +35,7 @@ PY
 echo "kills $kills, score $score, coins $coins, money $money"
 [ "$kills" -ge 5 ] || { echo "too few kills"; exit 1; }
 [ "$score" -eq "$expected" ] || { echo "score does not match the kills"; exit 1; }
-[ "$coins" -ge 1 ] && [ "$coins" -le "$kills" ] || { echo "coins picked up out of range"; exit 1; }
-[ "$money" -eq $((coins * 5)) ] || { echo "money stored does not match the coins"; exit 1; }
+# Coins count by their value (5 each), as the money does.
+[ "$coins" -ge 5 ] && [ "$coins" -le $((kills * 5)) ] || { echo "coins picked up out of range"; exit 1; }
+[ "$money" -eq "$coins" ] || { echo "money stored does not match the coins"; exit 1; }
 grep -q "MoneyAmount=$money" "$dir/profile.store" || { echo "money not in the store"; exit 1; }

@@ -15,7 +15,7 @@ run() {  # run SECONDS NAME
 }
 mkdir -p "$dir/early" "$dir/end"
 run 3.5 early
-run 17 end
+run 21 end
 python3 - "$dir/early.json" "$dir/end.json" "$(dirname "$0")/../../content/templates/CrowBomb.json" <<'PY'
 import json, sys
 bomb_damage = next(s["fields"]["damageAmount"] for s in json.load(open(sys.argv[3]))["entity"]["scripts"]
@@ -56,7 +56,7 @@ crows = by.get("EnemyCrow(Clone)", [])
 check(player["currentHealth"] == 100 - bomb_damage, f"the player hurt by one bomb (health {player['currentHealth']})")
 check(spawner["killCounter"] == 1, f"the crow killed and counted (kills {spawner['killCounter']})")
 check(level["currentScore"] == 100, f"its score added ({level['currentScore']})")
-check(level["moneyEarned"] == 1, "its coin fell to the ground and was picked up")
+check(level["moneyEarned"] == 5, "its coin fell to the ground and was picked up")
 check(len(crows) == 1, f"the dead crow removed, its replacement spawned ({len(crows)} crows)")
 if crows:
     health = crows[0]["s"]["EnemyHealth"]

@@ -222,13 +222,12 @@ TEST(ControlsScreen, LeavingWhileARowWaitsGivesTheKeyboardBack) {
     c.Press("ControlsBackButton");
     EXPECT_FALSE(c.Shown("ControlsPanel"));
     EXPECT_TRUE(c.Shown("SettingsPanel"));
-    EXPECT_EQ(c.W().TimeScale(), 1) << "Settings shows over a running game";
+    EXPECT_EQ(c.W().TimeScale(), 0) << "Settings, opened from the pause menu, keeps the battle paused";
     FrameWith(c.W(), [](Input& in) { in.KeyEvent(Key::Space, true); });
     EXPECT_TRUE(c.In().GetButtonDown("Jump"));
     FrameWith(c.W(), [](Input& in) { in.KeyEvent(Key::Space, false); });
 
-    for (const char* b : {"CloseSettingsButton", "PauseButton", "SettingsButton", "ControlsButton",
-                          "ControlsJumpKey"})
+    for (const char* b : {"CloseSettingsButton", "SettingsButton", "ControlsButton", "ControlsJumpKey"})
         c.Press(b);
     ASSERT_TRUE(c.In().Capturing());
     ASSERT_TRUE(c.W().LoadSceneNow("SampleScene"));

@@ -81,8 +81,7 @@ struct Battle {
 
     void PickUpCoin(int value) {  // what a coin does when the player touches it
         profile->AddMoney(value);
-        lm->moneyEarned += 1;
-        lm->UpdateMoneyText();
+        lm->CoinPickedUp(value);
     }
     // Real seconds of 10 ms frames until `done` holds (at most `limit`).
     double RealSecondsUntil(const std::function<bool()>& done, double limit = 5) {
@@ -186,7 +185,7 @@ TEST(GameOver, HeadingFinalScoreAndCoinsAndTheHighScoreOnlyWhenBeaten) {
         b.lm->GameOverScores();
         EXPECT_EQ(b.high->Text(), c.heading);
         EXPECT_EQ(b.final->Text(), std::to_string(c.score));
-        EXPECT_EQ(b.coins->Text(), "3") << "coins picked up, whatever their values";
+        EXPECT_EQ(b.coins->Text(), "16") << "coins by their value, as the money in the corner counts them";
         EXPECT_EQ(b.profile->highScore, c.highAfter);
         EXPECT_EQ(b.world.Store().Has("HighScore"), c.stored != 0 || c.highAfter != c.stored);
         EXPECT_EQ(b.world.Store().Get("HighScore"), c.highAfter);
@@ -215,7 +214,7 @@ TEST(RewardedVideo, DoublesTheCoinsOnlyWhenWatchedToTheEnd) {
     };
     const Case cases[] = {
         {"not ready", false, ShowResult::Finished, false, 16, false, "Ad not ready"},
-        {"finished", true, ShowResult::Finished, true, 19, false, "Video started"},
+        {"finished", true, ShowResult::Finished, true, 32, false, "Video started"},
         {"skipped", true, ShowResult::Skipped, true, 16, true, "Video started"},
         {"failed", true, ShowResult::Failed, true, 16, true, "Video started"},
     };
@@ -234,7 +233,15 @@ TEST(RewardedVideo, DoublesTheCoinsOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(b.log.Count(c.logged), 1);
         EXPECT_EQ(b.money->Text(), "16") << "the reward does not refresh the money label";
         EXPECT_EQ(b.ads->Shown().size(), c.ready ? 1u : 0u);
+        EXPECT_EQ(b.coins->Text(), c.moneyAfter == 32 ? "16 + 16" : "16") << "what the video added shows";
     }
+}
+
+TEST(RewardedVideo, IsNotOfferedWhenTheBattleEarnedNothing) {
+    Battle b(true, ShowResult::Finished);
+    b.lm->GameOverScores();
+    EXPECT_FALSE(b.adDialog->ActiveSelf());
+    EXPECT_EQ(b.coins->Text(), "0");
 }
 
 TEST(RewardedVideo, ASkippedVideoCanBeTriedAgain) {
@@ -247,7 +254,7 @@ TEST(RewardedVideo, ASkippedVideoCanBeTriedAgain) {
     b.ads->result = ShowResult::Finished;
     b.lm->DoubleMoney();
     Frames(b.world, 2);
-    EXPECT_EQ(b.profile->currentMoney, 5);
+    EXPECT_EQ(b.profile->currentMoney, 8);
     EXPECT_FALSE(b.adDialog->ActiveSelf());
 }
 

@@ -2,9 +2,13 @@
 // on top of a running game.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FlowTest.h"
 #include "presentation/SoundManager.h"
 #include "progression/MenuScript.h"
+#include "ui/UiFocus.h"
+#include "ui/Widgets.h"
 
 namespace draug::test {
 namespace {
@@ -85,7 +89,7 @@ TEST(Menu, EscapeClosesTheMenuHoweverItWasOpenedAndOpensItHoweverItWasClosed) {
     EXPECT_TRUE(m.menu->MenuOpen());
 }
 
-TEST(Menu, SettingsAndWeaponsPanelsOpenOverARunningGame) {
+TEST(Menu, SettingsAndWeaponsPanelsKeepTheGamePausedAndGoBackToTheMenu) {
     struct Case {
         const char* name;
         void (MenuScript::*open)();
@@ -98,12 +102,176 @@ TEST(Menu, SettingsAndWeaponsPanelsOpenOverARunningGame) {
         Menu m;
         m.menu->ShowMenus();
         (m.menu->*c.open)();
-        EXPECT_EQ(m.world.TimeScale(), 1);
+        EXPECT_EQ(m.world.TimeScale(), 0);
         EXPECT_TRUE((m.*c.panel)->ActiveSelf());
         EXPECT_FALSE(m.panel->ActiveSelf());
-        EXPECT_TRUE(m.button->ActiveSelf());
+        EXPECT_FALSE(m.button->ActiveSelf()) << "no pause button beside an open panel";
         EXPECT_EQ(m.Played("menuOk"), 1);
+        Frames(m.world, 5);
+        EXPECT_EQ(m.world.TimeScale(), 0);
+        m.menu->BackToMenu();
+        EXPECT_FALSE((m.*c.panel)->ActiveSelf());
+        EXPECT_TRUE(m.Open()) << "back one level: the pause menu";
+        EXPECT_EQ(m.world.TimeScale(), 0);
+        EXPECT_EQ(m.Played("menuCancel"), 1);
     }
+}
+
+// In the game's own scenes, by the keyboard and by the pad: the pause menu, Settings and
+// Controls stack up, the game stays paused throughout, and each back (Escape, pad B) goes
+// down one level until the last lets the game run on.
+TEST(Menu, BackGoesDownOneLevelFromControlsToSettingsToThePauseMenuAndThePauseHolds) {
+    struct Device {
+        const char* name;
+        std::function<void(Input&, bool)> pause, back;
+    };
+    const Device devices[] = {
+        {"keyboard", [](Input& in, bool d) { in.KeyEvent(Key::Escape, d); }, [](Input& in, bool d) { in.KeyEvent(Key::Escape, d); }},
+        {"pad", [](Input& in, bool d) { in.PadEvent(PadButton::Start, d); }, [](Input& in, bool d) { in.PadEvent(PadButton::B, d); }},
+    };
+    for (const char* scene : {"SampleScene", "WildTrail", "Longhouse_2"})
+        for (const Device& dev : devices) {
+            SCOPED_TRACE(std::string(scene) + " by the " + dev.name);
+            GameWorld g;
+            ASSERT_TRUE(g.world.LoadSceneNow(scene));
+            Frames(g.world, 2);
+            auto shown = [&](const char* name) {
+                Entity* e = g.Find(name);
+                return e && e->ActiveInHierarchy();
+            };
+            auto press = [&](const std::function<void(Input&, bool)>& f) {
+                FrameWith(g.world, [&](Input& in) { f(in, true); });
+                FrameWith(g.world, [&](Input& in) { f(in, false); });
+            };
+            auto ui = [&](const char* button) { FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); }); };
+            press(dev.pause);
+            ASSERT_TRUE(shown("PauseMenu"));
+            ui("SettingsButton");
+            ui("ControlsButton");
+            ASSERT_TRUE(shown("ControlsPanel"));
+            Frames(g.world, 30);
+            EXPECT_EQ(g.world.TimeScale(), 0);
+            struct Step {
+                const char* open;
+                float timeScale;
+            } steps[] = {{"SettingsPanel", 0}, {"PauseMenu", 0}, {"PauseButton", 1}};
+            for (const Step& st : steps) {
+                SCOPED_TRACE(st.open);
+                press(dev.back);
+                EXPECT_TRUE(shown(st.open));
+                for (const char* other : {"ControlsPanel", "SettingsPanel", "PauseMenu"}) {
+                    if (std::string(other) != st.open) {
+                        EXPECT_FALSE(shown(other)) << other;
+                    }
+                }
+                Frames(g.world, 10);
+                EXPECT_EQ(g.world.TimeScale(), st.timeScale);
+            }
+        }
+}
+
+// Quit, one Up from Resume because the list wraps, asks first where leaving throws a run
+// away (the battle, the trail), by the keyboard, the pad and a tap; the start menu's quits
+// at once.
+TEST(Menu, QuitAsksFirstInTheBattleAndOnTheTrail) {
+    struct Device {
+        const char* name;
+        std::function<void(Input&, bool)> up, confirm, back;
+        bool byName;  // a tap on the button by its name instead of marking it
+    };
+    const Device devices[] = {
+        {"keyboard", [](Input& in, bool d) { in.KeyEvent(Key::Up, d); }, [](Input& in, bool d) { in.KeyEvent(Key::Enter, d); },
+         [](Input& in, bool d) { in.KeyEvent(Key::Escape, d); }, false},
+        {"pad", [](Input& in, bool d) { in.SetPadAxis(0, d ? 1.0f : 0.0f); }, [](Input& in, bool d) { in.PadEvent(PadButton::A, d); },
+         [](Input& in, bool d) { in.PadEvent(PadButton::B, d); }, false},
+        {"touch", nullptr, nullptr, nullptr, true},
+    };
+    for (const char* scene : {"SampleScene", "WildTrail"})
+        for (const Device& dev : devices) {
+            SCOPED_TRACE(std::string(scene) + " by " + dev.name);
+            GameWorld g;
+            ASSERT_TRUE(g.world.LoadSceneNow(scene));
+            Frames(g.world, 2);
+            auto shown = [&](const char* name) {
+                Entity* e = g.Find(name);
+                return e && e->ActiveInHierarchy();
+            };
+            auto press = [&](const std::function<void(Input&, bool)>& f) {
+                FrameWith(g.world, [&](Input& in) { f(in, true); });
+                FrameWith(g.world, [&](Input& in) { f(in, false); });
+            };
+            auto ui = [&](const char* button) { FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); }); };
+            ui("PauseButton");
+            ASSERT_TRUE(shown("PauseMenu"));
+            auto chooseQuit = [&] {
+                if (dev.byName) return ui("QuitButton");
+                press(dev.up);  // the first press shows the mark on Resume
+                press(dev.up);
+                press(dev.confirm);
+            };
+            chooseQuit();
+            EXPECT_FALSE(g.world.QuitRequested()) << "not at once";
+            EXPECT_TRUE(shown("QuitDialog"));
+            EXPECT_FALSE(shown("PauseMenu"));
+            Frames(g.world, 10);
+            EXPECT_EQ(g.world.TimeScale(), 0) << "asking keeps the game paused";
+            if (dev.byName) ui("QuitStayButton");
+            else press(dev.back);
+            EXPECT_TRUE(shown("PauseMenu")) << "Stay (or back) returns to the pause menu";
+            EXPECT_FALSE(shown("QuitDialog"));
+            EXPECT_EQ(g.world.TimeScale(), 0);
+            EXPECT_FALSE(g.world.QuitRequested());
+
+            if (dev.byName) {
+                ui("QuitButton");
+                ui("QuitConfirmButton");
+            } else {
+                press(dev.up);
+                press(dev.confirm);  // the dialog opens with Stay marked ...
+                FrameWith(g.world, [&](Input& in) { in.KeyEvent(Key::Right, true); });
+                FrameWith(g.world, [&](Input& in) { in.KeyEvent(Key::Right, false); });
+                press(dev.confirm);  // ... Quit is beside it
+            }
+            EXPECT_TRUE(g.world.QuitRequested());
+        }
+
+    GameWorld g;
+    ASSERT_TRUE(g.world.LoadSceneNow("StartMenu"));
+    Frames(g.world, 2);
+    FrameWith(g.world, [&](Input& in) { in.PressUiButton("QuitButton"); });
+    EXPECT_TRUE(g.world.QuitRequested()) << "the start menu quits at once";
+}
+
+// The start menu has Settings with Controls too: down from Play, and back by Escape one level
+// at a time to the start menu's own buttons.
+TEST(Menu, TheStartMenuOpensSettingsAndControlsAndGoesBackALevelAtATime) {
+    GameWorld g;
+    ASSERT_TRUE(g.world.LoadSceneNow("StartMenu"));
+    Frames(g.world, 2);
+    auto shown = [&](const char* name) {
+        Entity* e = g.Find(name);
+        return e && e->ActiveInHierarchy();
+    };
+    auto focused = [&] {
+        Widget* w = UiFocus::Of(g.world).Focused();
+        return w ? w->GetEntity().Name() : std::string();
+    };
+    for (Key k : {Key::Down, Key::Down, Key::Enter}) PressKey(g.world, k);  // the mark, Settings, open
+    ASSERT_TRUE(shown("SettingsPanel"));
+    EXPECT_EQ(g.audio.CountOf("menuOk"), 1);
+    FrameWith(g.world, [](Input& in) { in.PressUiButton("ControlsButton"); });
+    ASSERT_TRUE(shown("ControlsPanel"));
+    EXPECT_FALSE(shown("SettingsPanel"));
+    PressKey(g.world, Key::Escape);
+    EXPECT_TRUE(shown("SettingsPanel"));
+    EXPECT_FALSE(shown("ControlsPanel"));
+    EXPECT_EQ(g.world.TimeScale(), 1) << "the start menu's time runs as before";
+    PressKey(g.world, Key::Escape);
+    EXPECT_FALSE(shown("SettingsPanel"));
+    Frame(g.world);
+    EXPECT_EQ(focused(), "PlayButton") << "back on the start menu's own buttons";
+    EXPECT_EQ(g.world.ActiveSceneName(), "StartMenu");
+    EXPECT_FALSE(g.world.QuitRequested());
 }
 
 TEST(Menu, MissingPanelsDoNotKeepTheSceneFromStartingUnpaused) {

@@ -60,11 +60,14 @@ TEST(Scenes, EveryEntityTheScriptsLookUpIsThereAndEveryReferenceIsSet) {
     };
     // References a scene leaves unset on purpose: the longhouse has no ad dialog, weapons
     // panel, health bar or level manager; the Controls screen's rows of an axis direction have
-    // no pad button (ControlsScreenTest checks the other rows have one).
+    // no pad button (ControlsScreenTest checks the other rows have one); the longhouse quits
+    // without asking, as nothing is lost there.
     const std::set<std::string> unset = {"Longhouse_2 MenuScript.adsDialog", "Longhouse_2 MenuScript.weaponsPanel",
+                                         "Longhouse_2 MenuScript.quitDialog",
                                          "Longhouse_2 PlayerStatus.healthBarScript",
                                          "Longhouse_2 PlayerStatus.levelManagerScript",
-                                         "Longhouse_2 ControlsRowScript.padButton", "SampleScene ControlsRowScript.padButton"};
+                                         "Longhouse_2 ControlsRowScript.padButton", "SampleScene ControlsRowScript.padButton",
+                                         "StartMenu ControlsRowScript.padButton"};
     for (const char* scene : {"StartMenu", "Longhouse_2", "SampleScene"}) {
         SCOPED_TRACE(scene);
         LogCapture log;
@@ -124,6 +127,28 @@ TEST(Scenes, TheArenaHasItsGroundWallsAndCameraWhereTheEnemiesExpectThem) {
     EXPECT_LT(left, right);
     EXPECT_LT(right, g.Find("WallRight")->Position().x);
     EXPECT_GT(g.Find("WallLeft")->Position().x, -13.0f) << "a ground bolt leaving the arena is removed at x -13";
+}
+
+// Where the player waits there is music too: each scene loops its own piece, on the music
+// source, so the music slider sets its loudness.
+TEST(Scenes, EachSceneLoopsItsOwnMusic) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"StartMenu", "menu"}, {"Longhouse_2", "longhouse"}, {"SampleScene", "regular"}, {"WildTrail", "regular"}};
+    for (auto [scene, track] : cases) {
+        SCOPED_TRACE(scene);
+        LogCapture log;
+        GameWorld g;
+        ASSERT_TRUE(g.world.LoadSceneNow(scene));
+        Frames(g.world, 2);
+        std::vector<std::string> loops;
+        for (const auto& p : g.audio.History())
+            if (p.loop) loops.push_back(p.clip);
+        EXPECT_EQ(loops, std::vector<std::string>{track});
+        Entity* songs = g.Find("SongManager");
+        ASSERT_NE(songs, nullptr);
+        EXPECT_EQ(songs->GetComponent<AudioSource>()->category, SoundCategory::Music);
+        EXPECT_EQ(Errors(log), std::vector<std::string>{});
+    }
 }
 
 TEST(SceneFlow, WholeFlowFromTheStartMenu) {

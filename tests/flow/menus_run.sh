@@ -37,9 +37,9 @@ steps = [
     (5.25, "SampleScene", ["PauseMenu"], [], "SettingsButton", None),
     (5.5, "SampleScene", ["SettingsPanel"], ["PauseMenu"], "MusicSlider", 80),
     (5.75, "SampleScene", ["SettingsPanel"], [], "MusicSlider", 90),
-    (6.25, "SampleScene", ["PauseButton"], ["SettingsPanel", "PauseMenu"], None, None),
-    (6.75, "SampleScene", ["PauseMenu"], [], "ResumeButton", None),
-    (7.25, "SampleScene", ["PauseButton"], ["PauseMenu", "SettingsPanel"], None, None),
+    (6.25, "SampleScene", ["PauseMenu"], ["SettingsPanel", "PauseButton"], "ResumeButton", None),
+    (6.75, "SampleScene", ["PauseButton"], ["PauseMenu", "SettingsPanel"], None, None),
+    (7.25, "SampleScene", ["PauseMenu"], [], "ResumeButton", None),
 ]
 bad = []
 for t, scene, shown, hidden, focus, music in steps:

@@ -77,10 +77,40 @@ TEST(Shop, BuysWithMoneyEqualToThePriceAndRefusesOneCoinShort) {
         for (const std::string& key : h.w.Store().Keys()) stored.emplace_back(key, h.w.Store().Get(key));
         EXPECT_EQ(stored, c.storeAfter);
         EXPECT_TRUE(h.Shown("Shopkeeper/ShopWindow")) << "buying leaves the window open";
+        EXPECT_EQ(h.Text("Shopkeeper/ShopWindow/ShopHint"), affordable ? "Every purchase raises the price." : "Not enough coins");
     }
 }
 
-TEST(Shop, WindowFollowsEachPurchaseWhileTheOutsideDisplayWaitsForTheClose) {
+// A Buy button whose price the money does not cover looks out of reach, and says why when
+// pressed; a purchase that goes through, or the window opened again, clears the message.
+TEST(Shop, AButtonTheMoneyDoesNotCoverLooksUnavailableAndSaysWhy) {
+    HubWorld h(kShop, {{"MoneyAmount", 30}});
+    ASSERT_TRUE(h.loaded);
+    OpenShop(h);
+    auto dimmed = [&](const char* path) {
+        Button* b = h.Find(path)->GetComponent<Button>();
+        return b->tint.r < 0.9f && b->textColor.r < 0.9f;
+    };
+    const char* health = "Shopkeeper/ShopWindow/HealthRow/ShopBuyHealthButton";
+    const char* damage = "Shopkeeper/ShopWindow/DamageRow/ShopBuyDamageButton";
+    EXPECT_FALSE(dimmed(health));
+    EXPECT_FALSE(dimmed(damage));
+    h.PressButton("ShopBuyHealthButton");  // 30 -> 10: neither price (26, 20) is covered now
+    EXPECT_TRUE(dimmed(health));
+    EXPECT_TRUE(dimmed(damage));
+    h.PressButton("ShopBuyDamageButton");
+    EXPECT_EQ(h.Text("Shopkeeper/ShopWindow/ShopHint"), "Not enough coins");
+    EXPECT_EQ(h.profile->currentMoney, 10);
+    h.PressButton("ShopCloseButton");
+    OpenShop(h);
+    EXPECT_EQ(h.Text("Shopkeeper/ShopWindow/ShopHint"), "Every purchase raises the price.");
+    h.profile->AddMoney(50);
+    h.PressButton("ShopCloseButton");
+    OpenShop(h);
+    EXPECT_FALSE(dimmed(health)) << "opened with more money the buttons are in reach again";
+}
+
+TEST(Shop, WindowAndTheOutsideDisplayFollowEachPurchaseAtOnce) {
     HubWorld h(kShop, {{"MoneyAmount", 100}});
     ASSERT_TRUE(h.loaded);
     OpenShop(h);
@@ -89,11 +119,12 @@ TEST(Shop, WindowFollowsEachPurchaseWhileTheOutsideDisplayWaitsForTheClose) {
 
     h.PressButton("ShopBuyHealthButton");
     EXPECT_EQ(Window(h), "money 80 health 110 price 26 damage 20 price 20");
+    EXPECT_EQ(OutsideMoney(h), "80") << "the money in the corner follows the purchase";
     h.PressButton("ShopBuyHealthButton");
     EXPECT_EQ(Window(h), "money 54 health 120 price 33 damage 20 price 20");
     h.PressButton("ShopBuyDamageButton");
     EXPECT_EQ(Window(h), "money 34 health 120 price 33 damage 23 price 26");
-    EXPECT_EQ(OutsideMoney(h), "100") << "the display outside the window waits for the close";
+    EXPECT_EQ(OutsideMoney(h), "34");
 
     h.PressButton("ShopCloseButton");
     EXPECT_FALSE(h.Shown("Shopkeeper/ShopWindow"));

@@ -203,16 +203,17 @@ struct ShakeRig {
     }
 };
 
-TEST(ScreenShake, JoltsFromTheSharedGeneratorForTheShakesLength) {
+TEST(ScreenShake, JoltsFromTheEffectsOwnStreamForTheShakesLength) {
     ShakeRig r;
     Random::Seed(7);
     r.shake->StartShake(0.3f, 0.9f);
     Vec3 start = r.camera->Position();
     r.w.Frame(kFrame);
+    EXPECT_EQ(Random::Draws(), 0u) << "the game's own stream is left as it was";
     // The first jolt: dx then dy, each a draw in [-0.1, 0.1] times the power.
     Random::Seed(7);
-    float dx = Random::Range(-0.1f, 0.1f) * 0.9f;
-    float dy = Random::Range(-0.1f, 0.1f) * 0.9f;
+    float dx = Random::EffectRange(-0.1f, 0.1f) * 0.9f;
+    float dy = Random::EffectRange(-0.1f, 0.1f) * 0.9f;
     ExpectNear(r.camera->Position(), start + Vec3{dx, dy, 0}, 1e-6f);
     Random::Seed(8);
     int more = r.FramesMoving(0.9f);

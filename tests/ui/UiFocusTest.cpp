@@ -3,6 +3,7 @@
 // from the game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "UiTestSupport.h"
@@ -160,6 +161,41 @@ TEST(UiFocus, WithTwoMenusOpenTheOneOnTopHasTheFocus) {
         u.Frame();
         EXPECT_EQ(FocusName(u), "LowerButton") << "the upper closed: the lower has it";
     }
+}
+
+// A key (or the stick) pressed and let go within one frame: a quick key tap, an xdotool key,
+// an input script's down and up at the same time. Each is one step, never none.
+TEST(UiFocus, APressLetGoWithinOneFrameMovesOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> press;
+    };
+    const Case cases[] = {
+        {"the Down key", [](Input& in) { in.KeyEvent(Key::Down, true); in.KeyEvent(Key::Down, false); }},
+        {"S, a walk key", [](Input& in) { in.KeyEvent(Key::S, true); in.KeyEvent(Key::S, false); }},
+        {"the stick", [](Input& in) { in.SetPadAxis(0, -1); in.SetPadAxis(0, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiWorld u(Scene());
+        ASSERT_TRUE(u.loaded);
+        u.Frame([](Input& in) { in.PadButtonEvent("Jump", true); });  // the mark shows
+        u.Frame([](Input& in) { in.PadButtonEvent("Jump", false); });
+        ASSERT_EQ(FocusName(u), "A");
+        for (const char* next : {"D", "S", "Back", "A", "D", "S"}) {
+            u.Frame(c.press);
+            EXPECT_EQ(FocusName(u), next);
+            u.Frame();
+            EXPECT_EQ(FocusName(u), next) << "one step per tap";
+        }
+    }
+    // Held on into the next frame it is still one step, not two.
+    UiWorld u(Scene());
+    u.Frame([](Input& in) { in.PadButtonEvent("Jump", true); });
+    u.Frame([](Input& in) { in.KeyEvent(Key::Down, true); });
+    EXPECT_EQ(FocusName(u), "D");
+    u.Frame([](Input& in) { in.KeyEvent(Key::Down, false); });
+    EXPECT_EQ(FocusName(u), "D");
 }
 
 TEST(UiFocus, SubmitPressesTheFocusedAndBackIsTheOpenPanelsOnly) {

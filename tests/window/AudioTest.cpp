@@ -68,7 +68,7 @@ protected:
 
 // The music loops are Ogg Vorbis: this SDL_mixer must decode the very files the build makes.
 TEST_F(AudioFixture, TheGamesOggMusicLoadsAndLoops) {
-    for (const char* song : {"regular", "boss"}) {
+    for (const char* song : {"regular", "boss", "menu", "longhouse"}) {
         SCOPED_TRACE(song);
         fs::copy_file(fs::path(DRAUG_GAME_ASSETS_DIR) / "music" / (std::string(song) + ".ogg"), dir / "music" / (std::string(song) + ".ogg"));
         int clip = device->LoadClip(song);

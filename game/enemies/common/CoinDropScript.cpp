@@ -17,8 +17,7 @@ void CoinDropScript::OnZoneEnter(const ZoneEvent& other) {
     GameManagerScript& profile = *Ref<GameManagerScript>(GetWorld().FindScript<GameManagerScript>());
     profile.AddMoney(value);
     if (LevelManagerScript* levelManager = GetWorld().FindScript<LevelManagerScript>()) {
-        levelManager->UpdateMoneyText();
-        levelManager->moneyEarned += 1;
+        levelManager->CoinPickedUp(value);
     } else if (MoneyDisplayScript* display = GetWorld().FindScript<MoneyDisplayScript>()) {
         display->Show();
     }
