@@ -45,6 +45,7 @@ SdlBackend::~SdlBackend() {
     input_.CloseControllers();
     render_.reset();
     canvas_.reset();  // textures and fonts before the renderer and SDL_ttf
+    sdlAudio_ = nullptr;
     audio_.Close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -133,6 +134,7 @@ void SdlBackend::OpenAudio() {
     std::string error;
     std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(assetsDir_, error);
     if (!device) Log::Warning("no sound device (" + error + "): the game plays silently");
+    sdlAudio_ = device.get();
     audio_.Open(std::move(device));
 }
 
@@ -222,6 +224,7 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     }
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
+    if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
     if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin
     Input& in = world.GetInput();
     SDL_Event e;

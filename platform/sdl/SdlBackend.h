@@ -72,6 +72,7 @@ private:
     std::unique_ptr<RenderSystem> render_;
     // Handed out from the start; the sound output opens behind it after the first present.
     LateAudioDevice audio_;
+    SdlAudioDevice* sdlAudio_ = nullptr;  // the real device in audio_, once open
     std::string assetsDir_;
     SdlInputTranslator input_;
     bool sdlStarted_ = false;
