@@ -25,7 +25,8 @@ public:
         for (const Run& r : batch) {
             if (r.run_type == Run::RT_Iteration) {
                 double unit = r.time_unit == benchmark::kMicrosecond ? 1e3 : r.time_unit == benchmark::kMillisecond ? 1e6 : 1.0;
-                Reps& reps = runs[r.run_name.str()];
+                // By function and arguments ("BM_EngineFrame/100"), without options such as min_time.
+                Reps& reps = runs[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)];
                 size_t at = r.repetition_index < 0 ? reps.real.size() : static_cast<size_t>(r.repetition_index);
                 if (reps.real.size() <= at) reps.real.resize(at + 1), reps.cpu.resize(at + 1);
                 reps.real[at] = r.GetAdjustedRealTime() * unit;

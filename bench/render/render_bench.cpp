@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&c);
     if (!c.Has("Engine") || !c.Has("Bare")) {
         std::printf("render_bench: run both Engine and Bare to get the ratio\n");
+        goals.AtMost("engine / bare main-thread CPU", {}, 1.10);
     } else {
         std::printf("\nA frame of %d sprites, ms:\n", kSprites);
         std::printf("  engine main-thread CPU %s\n", bench::Describe(c.Cpu("Engine", 1e-6)).c_str());

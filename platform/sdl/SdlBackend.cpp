@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "ads/AndroidAdsService.h"
 #include "ads/DesktopAdsService.h"
 #include "app/InputScript.h"
+#include "content/Content.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "io/DataFolder.h"
+#include "io/FileIndex.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
@@ -104,6 +107,15 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
         }
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
+    // Every sprite sheet's picture is decoded off this thread from now on, while the first
+    // scene loads: the first picture waits only for the ones it shows, later scenes for none.
+    if (const FileIndex* index = world.Content() ? world.Content()->Index() : nullptr) {
+        std::vector<std::string> pictures;
+        for (const std::string& f : index->Names("assets"))
+            if (f.rfind("sprites/", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
+                pictures.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
+        canvas_->Prefetch(std::move(pictures));
+    }
     FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
@@ -225,6 +237,7 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
     if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
+    if (canvas_) canvas_->UploadPrefetched();
     if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin
     Input& in = world.GetInput();
     SDL_Event e;
