@@ -107,15 +107,13 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
         }
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
-    // Every sprite sheet's picture is decoded off this thread from now on, while the first
-    // scene loads: the first picture waits only for the ones it shows, later scenes for none.
-    if (const FileIndex* index = world.Content() ? world.Content()->Index() : nullptr) {
-        std::vector<std::string> pictures;
+    // Every other sprite sheet's picture is decoded off this thread once the first picture is
+    // out (the first frame loads what it shows itself, sooner than a queue would reach it), so
+    // no later scene decodes a picture on this thread.
+    if (const FileIndex* index = world.Content() ? world.Content()->Index() : nullptr)
         for (const std::string& f : index->Names("assets"))
             if (f.rfind("sprites/", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
-                pictures.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
-        canvas_->Prefetch(std::move(pictures));
-    }
+                pictures_.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
     FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
@@ -236,6 +234,10 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     }
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
+    if (presented_ && !pictures_.empty() && canvas_) {
+        canvas_->Prefetch(std::move(pictures_));
+        pictures_.clear();
+    }
     if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
     if (canvas_) canvas_->UploadPrefetched();
     if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin

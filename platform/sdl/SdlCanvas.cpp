@@ -72,7 +72,11 @@ void SdlCanvas::Prefetch(std::vector<std::string> imageFiles) {
     StopPrefetch();
     stopPrefetch_ = false;
     uploaded_ = 0;
-    for (std::string& f : imageFiles) prefetched_.push_back({std::move(f)});
+    for (std::string& f : imageFiles) {
+        // A sheet already on the renderer needs no second texture.
+        bool loaded = std::any_of(sheets_.begin(), sheets_.end(), [&](const SheetTexture& t) { return t.sheet && t.sheet->imageFile == f; });
+        if (!loaded) prefetched_.push_back({std::move(f)});
+    }
     prefetcher_ = std::thread([this] {
         for (size_t i = 0;; ++i) {
             std::string file;

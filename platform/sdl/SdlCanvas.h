@@ -2,14 +2,14 @@
 // Drawing over an SDL_Renderer whose logical size is the game's resolution.
 //
 // Sprite sheets become textures on first use (one per sheet, kept until the canvas goes) and
-// are scaled nearest-neighbour, as pixel art wants. The pictures named to Prefetch are
-// decoded on a thread of their own as the game starts and handed to the renderer one a
-// frame (UploadPrefetched), so neither the first picture nor a scene change waits for a
-// whole sheet's decoding; a sheet drawn before its picture is ready waits for that one only. Text is rendered with SDL_ttf from the
-// assets' DejaVu fonts at the size it will have on the real screen (so it stays sharp on
-// high-density displays), in white, and tinted when drawn; the rendered strings live in a
-// small cache that forgets the least recently drawn ones, so labels that change every frame
-// cost one texture each time they change and nothing more.
+// are scaled nearest-neighbour, as pixel art wants. The pictures named to Prefetch (but for
+// those of sheets already loaded) are decoded on a thread of their own and handed to the
+// renderer one a frame (UploadPrefetched), so a scene change does not wait for a whole
+// sheet's decoding; a sheet drawn before its picture is ready waits for that one only.
+// Text is rendered with SDL_ttf from the assets' DejaVu fonts at the size it will have on the
+// real screen (so it stays sharp on high-density displays), in white, and tinted when drawn;
+// the rendered strings live in a small cache that forgets the least recently drawn ones, so
+// labels that change every frame cost one texture each time they change and nothing more.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
