@@ -10,7 +10,11 @@
 // seconds by the five-minute input script, for the game-seconds per wall-second.
 //
 //   battle_bench [--reps R] [--sizes 3,30,100,300] [--seconds S] [--headless-only] [--no-speed]
-//                [--timeout SECONDS] [--game EXE --content DIR]...
+//                [--timeout SECONDS] [--check] [--game EXE --content DIR]...
+// Goals (for the first build; --check exits 1 when one is missed): each windowed run's p99
+// with 300 draugs at most half the 120 Hz frame, the cost per added draug from 100 to 300 at
+// most twice that from 3 to 30, and headless at least 2000 game seconds per wall second for
+// the fought battle and 1500 for the battle played by the bot.
 // Each --game (with the --content that follows it, by default the one of this source tree)
 // adds a build to compare, e.g. one of an older commit: their runs are interleaved too and
 // their tables printed one under the other. Windowed runs use the display in DISPLAY (e.g. under xvfb-run) or SDL's dummy video driver.
@@ -20,6 +24,7 @@
 #include <map>
 #include <tuple>
 
+#include "../common/Goals.h"
 #include "../common/Launch.h"
 
 namespace {
@@ -71,6 +76,7 @@ fs::path MakeContent(const fs::path& from, const fs::path& root, int n) {
 
 struct Sample {
     std::vector<double> cpuMs;
+    std::vector<double> runP50, runP99;  // each run's own
     size_t runs = 0, failed = 0, timedOut = 0;
 };
 
@@ -99,6 +105,7 @@ std::vector<int> ParseSizes(const char* s) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::Goals goals(argc, argv);
     int reps = 3;
     double seconds = 3, timeout = 120;
     std::vector<int> sizes{3, 30, 100, 300};
@@ -125,7 +132,7 @@ int main(int argc, char** argv) {
         else if (a == "--no-speed") speed = false;
         else {
             std::fprintf(stderr, "usage: battle_bench [--reps R] [--sizes 3,30,100,300] [--seconds S] [--headless-only] [--no-speed] "
-                                 "[--timeout SECONDS] [--game EXE [--content DIR]]...\n");
+                                 "[--timeout SECONDS] [--check] [--game EXE [--content DIR]]...\n");
             return 2;
         }
     }
@@ -140,7 +147,7 @@ int main(int argc, char** argv) {
     if (windowed) modes.push_back("windowed");
 
     std::map<std::tuple<size_t, std::string, int>, Sample> samples;
-    std::map<size_t, std::vector<double>> speeds;
+    std::map<size_t, std::vector<double>> speeds, botSpeeds;
     for (int r = 0; r < reps; ++r) {
         for (int n : sizes)
             for (const std::string& mode : modes)
@@ -168,6 +175,11 @@ int main(int argc, char** argv) {
                                  run.status, frames.size());
                 }
                 s.cpuMs.insert(s.cpuMs.end(), frames.begin(), frames.end());
+                if (!frames.empty()) {
+                    bench::Stats one = bench::StatsOf(frames);
+                    s.runP50.push_back(one.p50);
+                    s.runP99.push_back(one.p99);
+                }
                 std::fprintf(stderr, "  rep %d %s %-8s %4d draugs: %zu frames, %.1f s\n", r + 1, builds[b].label.c_str(), mode.c_str(), n,
                              frames.size(), run.wallSeconds);
             }
@@ -180,6 +192,15 @@ int main(int argc, char** argv) {
                                               {"SDL_AUDIODRIVER=dummy"});
             if (run.status == 0) speeds[b].push_back(300.0 / run.wallSeconds);
             std::fprintf(stderr, "  rep %d %s 300-second fought battle headless: %.2f s\n", r + 1, builds[b].label.c_str(), run.wallSeconds);
+            // The same battle played by the bot, as the balance report plays hundreds.
+            fs::remove_all(data);
+            fs::create_directories(data);
+            bench::RunResult bot = bench::Run({builds[b].exe, "--headless", "--scene", "SampleScene", "--seed", std::to_string(r + 1), "--seconds",
+                                               "300", "--content", builds[b].content, "--bot", "average", "--data-dir", data.string()},
+                                              {"SDL_AUDIODRIVER=dummy"});
+            if (bot.status == 0) botSpeeds[b].push_back(300.0 / bot.wallSeconds);
+            std::fprintf(stderr, "  rep %d %s 300-second battle played by the bot, headless: %.2f s\n", r + 1, builds[b].label.c_str(),
+                         bot.wallSeconds);
         }
     }
 
@@ -216,15 +237,30 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (auto& [b, v] : speeds) {
-        double med = bench::Median(v);
-        std::printf("\n%s%sHeadless 300-second fought battle: %.0f game seconds per wall second (median of %zu; goal 1000: ratio %.2f)",
-                    builds[b].label.c_str(), builds.size() > 1 ? ": " : "", med, v.size(), med / 1000.0);
-        if (b > 0 && !speeds[0].empty()) std::printf("; %.2f times build 1", med / bench::Median(speeds[0]));
+    // The goals, for the first build: each run's p99 as min / median / max, the per-draug cost
+    // from 100 to 300 against that from 3 to 30 (from the p50 of all frames), the headless speeds.
+    std::printf("\nGoals%s:\n", builds.size() > 1 ? " (build 1)" : "");
+    if (windowed) goals.AtMost("windowed p99 with 300 draugs, ms (each run's)", bench::SpreadOf(samples[{0, "windowed", 300}].runP99), kBudgetMs / 2);
+    auto p50 = [&](int n) { return bench::StatsOf(samples[{0, "headless", n}].cpuMs).p50; };
+    if (!samples[{0, "headless", 3}].cpuMs.empty() && !samples[{0, "headless", 30}].cpuMs.empty() &&
+        !samples[{0, "headless", 100}].cpuMs.empty() && !samples[{0, "headless", 300}].cpuMs.empty()) {
+        double low = (p50(30) - p50(3)) / 27, high = (p50(300) - p50(100)) / 200;
+        std::printf("  per added draug, headless: %.2f us from 3 to 30, %.2f us from 100 to 300\n", low * 1000, high * 1000);
+        goals.AtMost("per-draug cost 100->300 / 3->30 (p50 of all frames)", bench::SpreadOf({low > 0 ? high / low : 1e9}), 2.0, "%.2f");
     }
-    if (!speeds.empty()) std::printf("\n");
+    for (auto& [b, v] : speeds)
+        if (b == 0) goals.AtLeast("fought 300-s battle, headless, game s per wall s", bench::SpreadOf(v), 2000, "%.0f");
+    for (auto& [b, v] : botSpeeds)
+        if (b == 0) goals.AtLeast("300-s battle played by the bot, headless, game s per wall s", bench::SpreadOf(v), 1500, "%.0f");
+    for (size_t b = 1; b < builds.size(); ++b) {
+        if (!speeds[b].empty() && !speeds[0].empty())
+            std::printf("  %s: fought battle %s game s per wall s (%.2f times build 1)\n", builds[b].label.c_str(),
+                        bench::Describe(bench::SpreadOf(speeds[b]), "%.0f").c_str(), bench::Median(speeds[b]) / bench::Median(speeds[0]));
+        if (!botSpeeds[b].empty())
+            std::printf("  %s: bot battle %s game s per wall s\n", builds[b].label.c_str(), bench::Describe(bench::SpreadOf(botSpeeds[b]), "%.0f").c_str());
+    }
     std::printf("(%s)\n", windowed ? (display ? "windowed runs on the display" : "windowed runs on SDL's dummy video driver")
                                    : "headless only");
     fs::remove_all(root);
-    return 0;
+    return goals.Finish("battle_bench");
 }

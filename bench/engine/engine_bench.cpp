@@ -1,7 +1,9 @@
 // The engine's frame cost against a bare Box2D world stepping the same bodies, and the
-// cost of sequences and lookups. Prints the ratios at the end; without options of its own it
-// runs three repetitions of each, interleaved at random, and compares the medians:
-//   build/release/bench/engine/engine_bench
+// cost of sequences and lookups. The bare world is set up as the engine sets up its own (no
+// continuous collision, the same solver iterations). Prints each figure as min / median / max
+// over the repetitions (nine by default, interleaved at random), the engine-to-bare ratio
+// repetition by repetition, and the goal; `--check` exits 1 when a goal is missed:
+//   build/release/bench/engine/engine_bench [--check]
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -77,6 +79,7 @@ void BM_EngineFrame(benchmark::State& state) {
 void BM_BareBox2D(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     b2World world({0, -9.81f});
+    world.SetContinuousPhysics(false);  // as the engine's own world
     auto staticBox = [&](float x, float y, float hw, float hh) {
         b2BodyDef d;
         d.position.Set(x, y);
@@ -159,30 +162,31 @@ BENCHMARK(BM_FindByClass)->Arg(100)->Arg(1000)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    static char reps[] = "--benchmark_repetitions=3", mix[] = "--benchmark_enable_random_interleaving=true",
-                onlyAggregates[] = "--benchmark_report_aggregates_only=true";
-    if (argc == 1) args.insert(args.end(), {reps, mix, onlyAggregates});
-    int n = static_cast<int>(args.size());
+    bench::Goals goals(argc, argv);
+    std::vector<char*> args = bench::WithRepetitions(argc, argv, 9);
+    int n = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&n, args.data());
-    bench::Collector c;  // keeps every result so the ratios can be printed side by side
+    bench::Collector c;
     benchmark::RunSpecifiedBenchmarks(&c);
-    std::printf("\nEngine frame against bare Box2D (same bodies, one 0.02 s step a frame):\n");
+    std::printf("\nEngine frame against bare Box2D (same bodies, one 0.02 s step a frame), us a frame:\n");
     for (int n : {100, 1000, 10000}) {
-        auto e = c.perIteration.find("BM_EngineFrame/" + std::to_string(n));
-        auto b = c.perIteration.find("BM_BareBox2D/" + std::to_string(n));
-        if (e == c.perIteration.end() || b == c.perIteration.end()) continue;
-        std::printf("  %6d bodies: engine %9.1f us  bare %9.1f us  ratio %.3f\n", n, e->second / 1000, b->second / 1000, e->second / b->second);
+        std::string e = "BM_EngineFrame/" + std::to_string(n), b = "BM_BareBox2D/" + std::to_string(n);
+        if (!c.Has(e) || !c.Has(b)) continue;
+        std::printf("  %6d bodies: engine %s\n                 bare   %s\n", n, bench::Describe(c.Real(e, 1e-3), "%.1f").c_str(),
+                    bench::Describe(c.Real(b, 1e-3), "%.1f").c_str());
+        bench::Spread ratio = c.Ratio(e, b);
+        if (n == 10000) goals.AtMost("engine / bare Box2D at 10000 bodies", ratio, 1.05);
+        else std::printf("  %-58s %s\n", ("engine / bare Box2D at " + std::to_string(n) + " bodies").c_str(), bench::Describe(ratio).c_str());
     }
-    std::printf("Lookups (ns; flat means they do not grow with the scene):\n");
+    std::printf("Lookups, ns (flat means they do not grow with the scene):\n");
     for (const char* k : {"BM_FindByName", "BM_FindByClass"}) {
         std::printf("  %-15s", k + 3);
         for (int n : {100, 1000, 10000}) {
-            auto it = c.perIteration.find(std::string(k) + "/" + std::to_string(n));
-            if (it != c.perIteration.end()) std::printf("  %5d: %6.1f", n, it->second);
+            std::string name = std::string(k) + "/" + std::to_string(n);
+            if (c.Has(name)) std::printf("  %5d: %s", n, bench::Describe(c.Real(name), "%.1f").c_str());
         }
         std::printf("\n");
     }
     benchmark::Shutdown();
-    return 0;
+    return goals.Finish("engine_bench");
 }

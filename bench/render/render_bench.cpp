@@ -7,7 +7,8 @@
 //   Bare:   one clear and a loop of SDL_RenderCopyF calls from precomputed rectangles + present.
 // The ratio that counts is the main thread's CPU time (a software GL driver draws on threads
 // of its own, which wall time would hide); wall time is printed beside it. Repetitions of the
-// two are interleaved.
+// two are interleaved (nine repetitions by default); the ratio is taken repetition by
+// repetition and printed as min / median / max with its goal (`--check`: exit 1 if missed).
 // Run under a display (e.g. xvfb-run -a render_bench) for SDL's default renderer; without
 // one it falls back to the dummy video driver and the software renderer and says so.
 //
@@ -37,6 +38,7 @@
 #include "render/Sprite.h"
 #include "sdl/RenderSystem.h"
 #include "sdl/SdlCanvas.h"
+#include "Collector.h"
 
 namespace {
 using namespace draug;
@@ -204,23 +206,6 @@ void EngineWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(EngineWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-    struct Times {
-        double cpu = 0, real = 0;  // ms per frame
-    };
-    std::map<std::string, Times> ms;
-    // Per benchmark: its time, or with repetitions the median of the repetitions.
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if ((r.run_type == Run::RT_Iteration && r.repetitions <= 1) || r.aggregate_name == "median") {
-                double unit = r.time_unit == benchmark::kMicrosecond ? 1e-3 : 1.0;
-                ms[r.run_name.function_name] = {r.GetAdjustedCPUTime() * unit, r.GetAdjustedRealTime() * unit};
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 RenderSystem* gGatherOnly = nullptr;  // --profile gather: a drawing system over a canvas that draws nothing
 
 void GatherFrame() { gGatherOnly->Draw(g->world); }
@@ -255,15 +240,6 @@ void TearDown() {
 
 }  // namespace
 
-// Without options of its own: five repetitions of each, interleaved at random, medians.
-std::vector<char*> WithDefaults(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    static char reps[] = "--benchmark_repetitions=5", mix[] = "--benchmark_enable_random_interleaving=true",
-                onlyAggregates[] = "--benchmark_report_aggregates_only=true";
-    if (argc == 1) args.insert(args.end(), {reps, mix, onlyAggregates});
-    return args;
-}
-
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--profile") {
         if (!Setup()) return 1;
@@ -271,26 +247,27 @@ int main(int argc, char** argv) {
         TearDown();
         return rc;
     }
-    std::vector<char*> args = WithDefaults(argc, argv);
-    int n = static_cast<int>(args.size());
+    bench::Goals goals(argc, argv);
+    std::vector<char*> args = bench::WithRepetitions(argc, argv, 9);
+    int n = static_cast<int>(args.size()) - 1;
     benchmark::Initialize(&n, args.data());
     if (!Setup()) return 1;
     std::printf("render_bench: %d sprites a frame; %s\n", kSprites, g->description.c_str());
-    Collector reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.ms.find("Engine");
-    auto bare = reporter.ms.find("Bare");
-    if (engine == reporter.ms.end() || bare == reporter.ms.end()) {
-        for (auto& [name, t] : reporter.ms) std::printf("  %s: cpu %.3f ms, wall %.3f ms\n", name.c_str(), t.cpu, t.real);
+    bench::Collector c;
+    benchmark::RunSpecifiedBenchmarks(&c);
+    if (!c.Has("Engine") || !c.Has("Bare")) {
         std::printf("render_bench: run both Engine and Bare to get the ratio\n");
+        goals.AtMost("engine / bare main-thread CPU", {}, 1.10);
     } else {
-        double cpu = engine->second.cpu / bare->second.cpu, wall = engine->second.real / bare->second.real;
-        std::printf("render_bench: main-thread CPU a frame: engine %.3f ms, bare %.3f ms: ratio %.3f (goal <= 1.10) %s\n",
-                    engine->second.cpu, bare->second.cpu, cpu, cpu <= 1.10 ? "OK" : "ABOVE GOAL");
-        std::printf("render_bench: wall time a frame:       engine %.3f ms, bare %.3f ms: ratio %.3f\n", engine->second.real,
-                    bare->second.real, wall);
+        std::printf("\nA frame of %d sprites, ms:\n", kSprites);
+        std::printf("  engine main-thread CPU %s\n", bench::Describe(c.Cpu("Engine", 1e-6)).c_str());
+        std::printf("  bare   main-thread CPU %s\n", bench::Describe(c.Cpu("Bare", 1e-6)).c_str());
+        std::printf("  engine wall            %s\n", bench::Describe(c.Real("Engine", 1e-6)).c_str());
+        std::printf("  bare   wall            %s\n", bench::Describe(c.Real("Bare", 1e-6)).c_str());
+        goals.AtMost("engine / bare main-thread CPU", c.Ratio("Engine", "Bare", true), 1.10);
+        std::printf("  %-58s %s\n", "engine / bare wall", bench::Describe(c.Ratio("Engine", "Bare")).c_str());
     }
     std::printf("render_bench: %s\n", g->description.c_str());
     TearDown();
-    return 0;
+    return goals.Finish("render_bench");
 }

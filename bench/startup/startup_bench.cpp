@@ -1,7 +1,9 @@
 // startup_bench: how long the game takes to its first picture, and the memory of a windowed
-// battle, each beside a bare SDL program (bare_window) measured in the same run, A B A B.
+// battle, each beside a bare SDL program (bare_window, with the game's SDL libraries) and the
+// start-up beside a bare C program linking SDL alone (bare_c_window), measured in the same
+// run, interleaved. The goal: the game's start-up at most 1.3 times the bare C program's.
 //
-//   startup_bench [--reps R] [--seconds S] [--game EXE]   (EXE: another build of the game)
+//   startup_bench [--reps R] [--seconds S] [--game EXE] [--check]   (EXE: another build of the game)
 // Start-up: from the moment the program is started to its first SDL_RenderPresent (the game
 // says when through DRAUGHEIM_FRAME_TIMES, the bare program on its output); the game shows
 // its start menu. Memory: peak resident size of the game's battle for S seconds against the
@@ -10,6 +12,7 @@
 // own choice of audio driver (set SDL_AUDIODRIVER to choose).
 #include <cstring>
 
+#include "../common/Goals.h"
 #include "../common/Launch.h"
 
 namespace {
@@ -26,6 +29,7 @@ uint64_t BareFirstPresent(const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::Goals goals(argc, argv);
     int reps = 10;
     double seconds = 3;
     std::string gameExe = DRAUG_GAME_EXE;
@@ -38,7 +42,7 @@ int main(int argc, char** argv) {
         if (a == "--reps" && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
         else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: startup_bench [--reps R] [--seconds S] [--game EXE]\n");
+            std::fprintf(stderr, "usage: startup_bench [--reps R] [--seconds S] [--game EXE] [--check]\n");
             return 2;
         }
     }
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> env;
     if (!display) env.push_back("SDL_VIDEODRIVER=dummy");
 
-    std::vector<double> game, bare, ratio;
+    std::vector<double> game, bare, bareC, ratio, ratioC;
     std::vector<double> gameRss, bareRss, rssRatio;
     fs::path data = root / "data", times = root / "frames.txt", out = root / "bare.txt";
     for (int r = 0; r < reps; ++r) {
@@ -59,15 +63,19 @@ int main(int argc, char** argv) {
         uint64_t gFirst = bench::ReadFrameTimes(times).firstPresentNs;
         bench::RunResult b = bench::Run({DRAUG_BARE_EXE}, env, out.string());
         uint64_t bFirst = BareFirstPresent(out);
-        if (g.status != 0 || b.status != 0 || !gFirst || !bFirst) {
-            std::fprintf(stderr, "startup_bench: a start-up run failed (game %d, bare %d)\n", g.status, b.status);
+        bench::RunResult c = bench::Run({DRAUG_BARE_C_EXE}, env, out.string());
+        uint64_t cFirst = BareFirstPresent(out);
+        if (g.status != 0 || b.status != 0 || c.status != 0 || !gFirst || !bFirst || !cFirst) {
+            std::fprintf(stderr, "startup_bench: a start-up run failed (game %d, bare %d, bare C %d)\n", g.status, b.status, c.status);
             continue;
         }
-        double gs = (gFirst - g.launchedNs) / 1e6, bs = (bFirst - b.launchedNs) / 1e6;
+        double gs = (gFirst - g.launchedNs) / 1e6, bs = (bFirst - b.launchedNs) / 1e6, cs = (cFirst - c.launchedNs) / 1e6;
         game.push_back(gs);
         bare.push_back(bs);
+        bareC.push_back(cs);
         ratio.push_back(gs / bs);
-        std::fprintf(stderr, "  rep %d  start-up: game %.1f ms, bare %.1f ms\n", r + 1, gs, bs);
+        ratioC.push_back(gs / cs);
+        std::fprintf(stderr, "  rep %d  start-up: game %.1f ms, bare %.1f ms, bare C %.1f ms\n", r + 1, gs, bs, cs);
     }
     int memReps = std::max(1, reps / 3);
     for (int r = 0; r < memReps && seconds > 0; ++r) {
@@ -86,13 +94,16 @@ int main(int argc, char** argv) {
         rssRatio.push_back(static_cast<double>(g.peakRssKb) / static_cast<double>(b.peakRssKb));
         std::fprintf(stderr, "  rep %d  peak RSS: game %.1f MB, bare %.1f MB\n", r + 1, gameRss.back(), bareRss.back());
     }
-    std::printf("\nStart-up to the first present (%zu pairs, A B A B): game %.1f ms, bare SDL %.1f ms (medians); ratio %.2f "
-                "(median of pairs; goal <= 1.5)\n",
-                ratio.size(), bench::Median(game), bench::Median(bare), bench::Median(ratio));
+    std::printf("\nStart-up to the first present, ms (game, bare, bare C interleaved):\n");
+    std::printf("  game                                   %s\n", bench::Describe(bench::SpreadOf(game), "%.1f").c_str());
+    std::printf("  bare SDL program with the game's SDL libraries %s\n", bench::Describe(bench::SpreadOf(bare), "%.1f").c_str());
+    std::printf("  bare C program linking SDL alone       %s\n", bench::Describe(bench::SpreadOf(bareC), "%.1f").c_str());
+    std::printf("  %-58s %s\n", "game / bare SDL program", bench::Describe(bench::SpreadOf(ratio), "%.2f").c_str());
+    goals.AtMost("game / bare C program (run by run)", bench::SpreadOf(ratioC), 1.3, "%.2f");
     if (!rssRatio.empty())
         std::printf("Peak RSS, windowed battle for %.0f s: game %.1f MB, bare SDL with the same assets %.1f MB; ratio %.2f\n", seconds,
                     bench::Median(gameRss), bench::Median(bareRss), bench::Median(rssRatio));
     std::printf("(%s)\n", display ? "on the display" : "on SDL's dummy video driver");
     fs::remove_all(root);
-    return 0;
+    return goals.Finish("startup_bench");
 }

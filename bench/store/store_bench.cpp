@@ -1,7 +1,9 @@
 // What a purchase costs the game thread in store writes: one atomic write of money, statistic
 // and price against the three writes it used to take, and against the floor, a bare write of
-// the same bytes with its fsyncs. Runs on the build folder's disk (not a memory filesystem):
-//   build/release/bench/store/store_bench
+// the same bytes with its fsyncs. Runs on the build folder's disk (not a memory filesystem);
+// five repetitions by default, interleaved, min / median / max; `--check` exits 1 when the one
+// write takes more than half the time of the three:
+//   build/release/bench/store/store_bench [--check]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,17 +79,23 @@ BENCHMARK(BM_BareAtomicWrite)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    bench::Goals goals(argc, argv);
+    std::vector<char*> args = bench::WithRepetitions(argc, argv, 5);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
     bench::Collector c;
     benchmark::RunSpecifiedBenchmarks(&c);
-    auto us = [&](const char* name) { return c.perIteration[name] / 1000; };
-    double one = us("BM_PurchaseOneWrite"), three = us("BM_PurchaseThreeWrites"), bare = us("BM_BareAtomicWrite");
-    if (one > 0 && three > 0 && bare > 0) {
-        std::printf("\nA purchase's store writes on the game thread:\n");
-        std::printf("  one write   %8.1f us\n  three writes %7.1f us  (one write takes %.2f of it)\n", one, three, one / three);
-        std::printf("  bare write  %8.1f us  (one write is %.2f times the bare write and its fsyncs)\n", bare, one / bare);
+    if (c.Has("BM_PurchaseOneWrite") && c.Has("BM_PurchaseThreeWrites") && c.Has("BM_BareAtomicWrite")) {
+        std::printf("\nA purchase's store writes on the game thread, us:\n");
+        std::printf("  one write    %s\n", bench::Describe(c.Real("BM_PurchaseOneWrite", 1e-3), "%.1f").c_str());
+        std::printf("  three writes %s\n", bench::Describe(c.Real("BM_PurchaseThreeWrites", 1e-3), "%.1f").c_str());
+        std::printf("  bare write   %s\n", bench::Describe(c.Real("BM_BareAtomicWrite", 1e-3), "%.1f").c_str());
+        // One write for the purchase, where it used to take three.
+        goals.AtMost("one write / three writes", c.Ratio("BM_PurchaseOneWrite", "BM_PurchaseThreeWrites"), 0.5);
+        std::printf("  %-58s %s\n", "one write / the bare write and its fsyncs",
+                    bench::Describe(c.Ratio("BM_PurchaseOneWrite", "BM_BareAtomicWrite")).c_str());
     }
     fs::remove_all(Folder());
     benchmark::Shutdown();
-    return 0;
+    return goals.Finish("store_bench");
 }

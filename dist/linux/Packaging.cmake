@@ -32,10 +32,11 @@ set(DRAUG_TARBALL_NAME draugheim-${PROJECT_VERSION}-linux-${draug_machine})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries come from what the program links (dpkg-shlibdeps); the fonts are Debian's own,
-# linked from the game's assets rather than copied (DebFonts.cmake).
+# The libraries come from what the program links (dpkg-shlibdeps), and SDL_mixer, which the
+# game loads when the sound opens (platform/sdl/SdlMixer.h), by name; the fonts are Debian's
+# own, linked from the game's assets rather than copied (DebFonts.cmake).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0 (>= ${SDL2_MIXER_VERSION})")
 if(DRAUG_SHARED_LIBS)
   # The game's own libraries, next to the program in the package.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/platform ${CMAKE_BINARY_DIR}/game)

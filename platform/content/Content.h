@@ -101,6 +101,7 @@ public:
 
     // The scenes the build's index lists (none without an index).
     void SetIndex(const FileIndex* index) { index_ = index; }
+    const FileIndex* Index() const { return index_; }
     std::vector<std::string> SceneNames() const;
 
 private:

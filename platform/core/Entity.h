@@ -78,14 +78,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -103,7 +103,7 @@ public:
     template <class T>
     T* GetScript() const {
         for (auto& s : scripts_)
-            if (auto* t = dynamic_cast<T*>(s.get()); t && !IsRemoved(s.get())) return t;
+            if (auto* t = As<T>(s.get()); t && !IsRemoved(s.get())) return t;
         return nullptr;
     }
     // On this entity, or else on the nearest ancestor that has one.

@@ -8,8 +8,29 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace draug {
+
+// dynamic_cast<T*>(p), for lookups that try many objects of other classes every frame
+// (GetComponent, GetScript, the UI's widgets): a cast that fails compares type names all the
+// way up the object's class tree. Whether the object's class is a T cannot change, so the
+// answer is kept per class (per thread) and only a cast that succeeds is made.
+template <class T, class B>
+T* As(B* p) {
+    if (!p) return nullptr;
+    struct Seen {
+        const std::type_info* type;
+        bool is;
+    };
+    thread_local std::vector<Seen> seen;
+    const std::type_info* type = &typeid(*p);
+    for (const Seen& s : seen)
+        if (s.type == type) return s.is ? dynamic_cast<T*>(p) : nullptr;
+    T* t = dynamic_cast<T*>(p);
+    seen.push_back({type, t != nullptr});
+    return t;
+}
 
 class Object {
 public:

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "ads/AndroidAdsService.h"
 #include "ads/DesktopAdsService.h"
 #include "app/InputScript.h"
+#include "content/Content.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "io/DataFolder.h"
+#include "io/FileIndex.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
@@ -45,6 +48,7 @@ SdlBackend::~SdlBackend() {
     input_.CloseControllers();
     render_.reset();
     canvas_.reset();  // textures and fonts before the renderer and SDL_ttf
+    sdlAudio_ = nullptr;
     audio_.Close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -103,6 +107,13 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
         }
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
+    // Every other sprite sheet's picture is decoded off this thread once the first picture is
+    // out (the first frame loads what it shows itself, sooner than a queue would reach it), so
+    // no later scene decodes a picture on this thread.
+    if (const FileIndex* index = world.Content() ? world.Content()->Index() : nullptr)
+        for (const std::string& f : index->Names("assets"))
+            if (f.rfind("sprites/", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
+                pictures_.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
     FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
@@ -133,6 +144,7 @@ void SdlBackend::OpenAudio() {
     std::string error;
     std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(assetsDir_, error);
     if (!device) Log::Warning("no sound device (" + error + "): the game plays silently");
+    sdlAudio_ = device.get();
     audio_.Open(std::move(device));
 }
 
@@ -222,6 +234,12 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     }
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
+    if (presented_ && !pictures_.empty() && canvas_) {
+        canvas_->Prefetch(std::move(pictures_));
+        pictures_.clear();
+    }
+    if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
+    if (canvas_) canvas_->UploadPrefetched();
     if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin
     Input& in = world.GetInput();
     SDL_Event e;

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "audio/Audio.h"
@@ -72,6 +73,8 @@ private:
     std::unique_ptr<RenderSystem> render_;
     // Handed out from the start; the sound output opens behind it after the first present.
     LateAudioDevice audio_;
+    SdlAudioDevice* sdlAudio_ = nullptr;  // the real device in audio_, once open
+    std::vector<std::string> pictures_;    // the sheets' pictures to decode after the first present
     std::string assetsDir_;
     SdlInputTranslator input_;
     bool sdlStarted_ = false;

@@ -24,6 +24,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 logicalSize, std::string fontD
 }
 
 SdlCanvas::~SdlCanvas() {
+    StopPrefetch();
     for (auto& s : sheets_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& t : textLru_) SDL_DestroyTexture(t.texture);
@@ -33,6 +34,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::DropTextures() {
+    StopPrefetch();
     for (auto& s : sheets_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     sheets_.clear();
@@ -66,6 +68,84 @@ void SdlCanvas::Clear(Color c) {
 
 // ------------------------------------------------------------------ sprite sheets
 
+void SdlCanvas::Prefetch(std::vector<std::string> imageFiles) {
+    StopPrefetch();
+    stopPrefetch_ = false;
+    uploaded_ = 0;
+    for (std::string& f : imageFiles) {
+        // A sheet already on the renderer needs no second texture.
+        bool loaded = std::any_of(sheets_.begin(), sheets_.end(), [&](const SheetTexture& t) { return t.sheet && t.sheet->imageFile == f; });
+        if (!loaded) prefetched_.push_back({std::move(f)});
+    }
+    prefetcher_ = std::thread([this] {
+        for (size_t i = 0;; ++i) {
+            std::string file;
+            {
+                std::lock_guard<std::mutex> lock(prefetchMutex_);
+                if (stopPrefetch_ || i >= prefetched_.size()) return;
+                file = prefetched_[i].file;
+            }
+            // A picture refused by its header is left to the drawing thread, which says why.
+            SDL_RWops* rw = PictureRefusal(file).empty() ? OpenForReading(file) : nullptr;
+            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            std::lock_guard<std::mutex> lock(prefetchMutex_);
+            prefetched_[i].surface = surface;
+            prefetched_[i].decoded = true;
+            prefetchDone_.notify_all();
+        }
+    });
+}
+
+void SdlCanvas::StopPrefetch() {
+    {
+        std::lock_guard<std::mutex> lock(prefetchMutex_);
+        stopPrefetch_ = true;
+    }
+    if (prefetcher_.joinable()) prefetcher_.join();
+    for (Prefetched& p : prefetched_) {
+        if (p.surface) SDL_FreeSurface(p.surface);
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    }
+    prefetched_.clear();
+}
+
+void SdlCanvas::FinishPrefetch() {
+    std::unique_lock<std::mutex> lock(prefetchMutex_);
+    prefetchDone_.wait(lock, [this] {
+        for (const Prefetched& p : prefetched_)
+            if (!p.decoded) return false;
+        return true;
+    });
+}
+
+void SdlCanvas::UploadPrefetched() {
+    std::lock_guard<std::mutex> lock(prefetchMutex_);
+    while (uploaded_ < prefetched_.size() && (prefetched_[uploaded_].taken || !prefetched_[uploaded_].surface) &&
+           prefetched_[uploaded_].decoded)
+        ++uploaded_;
+    if (uploaded_ >= prefetched_.size() || !prefetched_[uploaded_].decoded) return;
+    Prefetched& p = prefetched_[uploaded_++];
+    p.texture = SDL_CreateTextureFromSurface(renderer_, p.surface);
+    SDL_FreeSurface(p.surface);
+    p.surface = nullptr;
+}
+
+SDL_Texture* SdlCanvas::TakePrefetched(const std::string& file) {
+    std::unique_lock<std::mutex> lock(prefetchMutex_);
+    for (Prefetched& p : prefetched_) {
+        if (p.taken || p.file != file) continue;
+        prefetchDone_.wait(lock, [&p] { return p.decoded; });
+        p.taken = true;
+        SDL_Texture* t = p.texture;
+        p.texture = nullptr;
+        if (!t && p.surface) t = SDL_CreateTextureFromSurface(renderer_, p.surface);
+        if (p.surface) SDL_FreeSurface(p.surface);
+        p.surface = nullptr;
+        return t;
+    }
+    return nullptr;
+}
+
 SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
     for (size_t i = 0; i < sheets_.size(); ++i)
         if (sheets_[i].sheet == &sheet) {
@@ -74,12 +154,15 @@ SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
         }
     SheetTexture t;
     t.sheet = &sheet;
-    // Measured before it is decoded: a header may claim more pixels than there is memory.
-    const std::string refused = PictureRefusal(sheet.imageFile);
-    SDL_RWops* file = refused.empty() ? OpenForReading(sheet.imageFile) : nullptr;
-    t.texture = file ? IMG_LoadTexture_RW(renderer_, file, 1) : nullptr;
-    if (!refused.empty()) IMG_SetError("%s", refused.c_str());
-    else if (!file) IMG_SetError("cannot open the file");
+    t.texture = prefetched_.empty() ? nullptr : TakePrefetched(sheet.imageFile);
+    if (!t.texture) {
+        // Measured before it is decoded: a header may claim more pixels than there is memory.
+        const std::string refused = PictureRefusal(sheet.imageFile);
+        SDL_RWops* file = refused.empty() ? OpenForReading(sheet.imageFile) : nullptr;
+        t.texture = file ? IMG_LoadTexture_RW(renderer_, file, 1) : nullptr;
+        if (!refused.empty()) IMG_SetError("%s", refused.c_str());
+        else if (!file) IMG_SetError("cannot open the file");
+    }
     if (!t.texture) {
         Log::Error("sprite sheet '" + sheet.name + "': cannot load " + sheet.imageFile + ": " + IMG_GetError());
     } else {

@@ -2,16 +2,22 @@
 // Drawing over an SDL_Renderer whose logical size is the game's resolution.
 //
 // Sprite sheets become textures on first use (one per sheet, kept until the canvas goes) and
-// are scaled nearest-neighbour, as pixel art wants. Text is rendered with SDL_ttf from the
-// assets' DejaVu fonts at the size it will have on the real screen (so it stays sharp on
-// high-density displays), in white, and tinted when drawn; the rendered strings live in a
-// small cache that forgets the least recently drawn ones, so labels that change every frame
-// cost one texture each time they change and nothing more.
+// are scaled nearest-neighbour, as pixel art wants. The pictures named to Prefetch (but for
+// those of sheets already loaded) are decoded on a thread of their own and handed to the
+// renderer one a frame (UploadPrefetched), so a scene change does not wait for a whole
+// sheet's decoding; a sheet drawn before its picture is ready waits for that one only.
+// Text is rendered with SDL_ttf from the assets' DejaVu fonts at the size it will have on the
+// real screen (so it stays sharp on high-density displays), in white, and tinted when drawn;
+// the rendered strings live in a small cache that forgets the least recently drawn ones, so
+// labels that change every frame cost one texture each time they change and nothing more.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <condition_variable>
 #include <list>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +50,13 @@ public:
     Vec2 MeasureText(const std::string& utf8, float pixelHeight, bool bold) override;
     Vec2 Size() const override { return logical_; }
     void SetLogicalSize(Vec2 size) { logical_ = size; }
+
+    // Starts decoding these picture files (paths as the sheets name them) off this thread.
+    void Prefetch(std::vector<std::string> imageFiles);
+    // Once a frame: one picture the decoder has finished becomes a texture.
+    void UploadPrefetched();
+    // Waits for the decoder to finish every picture it was given (tests, benches).
+    void FinishPrefetch();
 
     // Forgets every texture (the renderer lost them: a device reset); they load again on use.
     void DropTextures();
@@ -82,6 +95,16 @@ private:
         return FindOrLoad(sheet);
     }
     SheetTexture* FindOrLoad(SpriteSheet& sheet);
+    // The texture of a picture given to Prefetch (waiting for its decoding if need be), taken
+    // out of the prefetched ones; null when it was not given or could not be decoded.
+    SDL_Texture* TakePrefetched(const std::string& file);
+    void StopPrefetch();
+    struct Prefetched {
+        std::string file;
+        SDL_Surface* surface = nullptr;  // decoded, not yet a texture
+        SDL_Texture* texture = nullptr;  // uploaded, not yet taken
+        bool decoded = false, taken = false;
+    };
     TTF_Font* Font(int pixelSize, bool bold);
     float PixelScale() const;  // real screen pixels per logical pixel
     const TextEntry* RenderedText(const std::string& utf8, int pixelSize, bool bold);
@@ -92,6 +115,12 @@ private:
     std::string fontDir_;
     size_t textCapacity_;
     std::vector<SheetTexture> sheets_;
+    std::mutex prefetchMutex_;
+    std::condition_variable prefetchDone_;
+    std::vector<Prefetched> prefetched_;  // fixed once Prefetch has started the thread
+    size_t uploaded_ = 0;                 // entries before this one are textures or taken
+    bool stopPrefetch_ = false;
+    std::thread prefetcher_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool fontWarned_ = false;
     std::list<TextEntry> textLru_;  // most recently drawn first

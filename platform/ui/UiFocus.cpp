@@ -16,8 +16,8 @@ namespace {
 
 bool Focusable(const Widget* w) {
     if (!w->focusable || !w->GetEntity().ActiveInHierarchy() || w->GetEntity().IsDestroyPending()) return false;
-    if (auto* b = dynamic_cast<const Button*>(w)) return b->clickOn == ClickOn::Release && b->Enabled();
-    if (auto* s = dynamic_cast<const Slider*>(w)) return s->interactive;
+    if (auto* b = As<const Button>(w)) return b->clickOn == ClickOn::Release && b->Enabled();
+    if (auto* s = As<const Slider>(w)) return s->interactive;
     return false;
 }
 
@@ -35,7 +35,7 @@ Vec2 Centre(const Widget* w) {
 }
 
 bool IsBackButton(const Widget* w) {
-    auto* b = dynamic_cast<const Button*>(w);
+    auto* b = As<const Button>(w);
     return b && b->pad == "Cancel";
 }
 
@@ -68,7 +68,7 @@ UiFocus::Menu UiFocus::OpenMenu(const World& world) {
 void UiFocus::Move(World& world, const Menu& menu, Dir d) {
     Widget* from = focused_.Get();
     if (!from) return;
-    if (auto* s = dynamic_cast<Slider*>(from); s && (d == Left || d == Right)) {
+    if (auto* s = As<Slider>(from); s && (d == Left || d == Right)) {
         float step = (s->maxValue - s->minValue) / kSliderSteps;
         float v = std::clamp(s->value + (d == Right ? step : -step), s->minValue, s->maxValue);
         if (s->option.empty()) {
@@ -166,7 +166,7 @@ void UiFocus::Update(World& world) {
         for (const Action& a : in.Actions().Actions())
             if (!a.axis) in.ConsumeButtonDown(a.name);
     if (submit) {
-        if (auto* b = dynamic_cast<Button*>(focused_.Get())) b->Press();
+        if (auto* b = As<Button>(focused_.Get())) b->Press();
     }
     if (back) {
         if (submit) return;

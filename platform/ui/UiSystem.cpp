@@ -15,13 +15,13 @@ namespace draug {
 namespace {
 
 bool TakesTouches(const Widget* w) {
-    if (dynamic_cast<const Button*>(w) || dynamic_cast<const VirtualButton*>(w) || dynamic_cast<const VirtualStick*>(w)) return true;
-    if (auto* s = dynamic_cast<const Slider*>(w)) return s->interactive;
+    if (As<const Button>(w) || As<const VirtualButton>(w) || As<const VirtualStick>(w)) return true;
+    if (auto* s = As<const Slider>(w)) return s->interactive;
     return false;
 }
 
 bool Blocks(const Widget* w) {
-    auto* p = dynamic_cast<const Panel*>(w);
+    auto* p = As<const Panel>(w);
     return p && p->BlocksTouches();
 }
 
@@ -85,19 +85,19 @@ Widget* UiSystem::HitTest(const std::vector<Widget*>& widgets, Vec2 at) const {
 void UiSystem::Begin(World& world, Track& t, Vec2 at) {
     Input& in = world.GetInput();
     Widget* w = t.widget.Get();
-    if (auto* b = dynamic_cast<Button*>(w)) {
+    if (auto* b = As<Button>(w)) {
         b->held = true;
         if (b->clickOn == ClickOn::Press) b->Press();
-    } else if (auto* v = dynamic_cast<VirtualButton*>(w)) {
+    } else if (auto* v = As<VirtualButton>(w)) {
         v->held = true;
         t.virtualButton = v->button;
         in.VirtualButtonEvent(v->button, true);
-    } else if (auto* s = dynamic_cast<VirtualStick*>(w)) {
+    } else if (auto* s = As<VirtualStick>(w)) {
         t.stick = true;
         Vec2 a = s->Track(at);
         in.SetVirtualAxis("Horizontal", a.x);
         in.SetVirtualAxis("Vertical", a.y);
-    } else if (auto* sl = dynamic_cast<Slider*>(w)) {
+    } else if (auto* sl = As<Slider>(w)) {
         ApplySlider(*sl, at.x, false);
     }
 }
@@ -105,13 +105,13 @@ void UiSystem::Begin(World& world, Track& t, Vec2 at) {
 void UiSystem::Move(World& world, Track& t, Vec2 at) {
     Input& in = world.GetInput();
     Widget* w = t.widget.Get();
-    if (auto* b = dynamic_cast<Button*>(w)) {
+    if (auto* b = As<Button>(w)) {
         b->held = Usable(b) && b->TouchRect().Contains(at);
-    } else if (auto* s = dynamic_cast<VirtualStick*>(w)) {
+    } else if (auto* s = As<VirtualStick>(w)) {
         Vec2 a = s->Track(at);
         in.SetVirtualAxis("Horizontal", a.x);
         in.SetVirtualAxis("Vertical", a.y);
-    } else if (auto* sl = dynamic_cast<Slider*>(w)) {
+    } else if (auto* sl = As<Slider>(w)) {
         ApplySlider(*sl, at.x, false);
     }
 }
@@ -124,14 +124,14 @@ void UiSystem::End(World& world, Track& t, Vec2 at, bool lifted) {
         in.SetVirtualAxis("Horizontal", 0);
         in.SetVirtualAxis("Vertical", 0);
     }
-    if (auto* v = dynamic_cast<VirtualButton*>(w)) {
+    if (auto* v = As<VirtualButton>(w)) {
         v->held = false;
-    } else if (auto* s = dynamic_cast<VirtualStick*>(w)) {
+    } else if (auto* s = As<VirtualStick>(w)) {
         s->Release();
-    } else if (auto* b = dynamic_cast<Button*>(w)) {
+    } else if (auto* b = As<Button>(w)) {
         b->held = false;
         if (lifted && b->clickOn == ClickOn::Release && Usable(b) && b->TouchRect().Contains(at)) b->Press();
-    } else if (auto* sl = dynamic_cast<Slider*>(w)) {
+    } else if (auto* sl = As<Slider>(w)) {
         if (lifted) ApplySlider(*sl, at.x, false);
         if (PlayerOptions* o = PlayerOptions::Of(world); o && !sl->option.empty()) o->Save();
     }
@@ -139,12 +139,12 @@ void UiSystem::End(World& world, Track& t, Vec2 at, bool lifted) {
 
 void UiSystem::Tap(World& world, Widget* w, Vec2 at) {
     Input& in = world.GetInput();
-    if (auto* b = dynamic_cast<Button*>(w)) {
+    if (auto* b = As<Button>(w)) {
         b->Press();
-    } else if (auto* v = dynamic_cast<VirtualButton*>(w)) {
+    } else if (auto* v = As<VirtualButton>(w)) {
         in.VirtualButtonEvent(v->button, true);
         in.VirtualButtonEvent(v->button, false);
-    } else if (auto* sl = dynamic_cast<Slider*>(w)) {
+    } else if (auto* sl = As<Slider>(w)) {
         ApplySlider(*sl, at.x, true);
     }
 }
@@ -254,8 +254,8 @@ void UiSystem::AfterInput(World& world) {
         auto reachable = [&](const Widget* w) { return !inMenu || (menu && IsAncestor(menu->GetEntity(), w->GetEntity())); };
         std::vector<Ref<Button>> shortcuts;
         for (Widget* w : WidgetsInDrawOrder(world)) {
-            if (auto* b = dynamic_cast<Button*>(w); b && (b->hasKey || !b->pad.empty())) shortcuts.emplace_back(b);
-            if (auto* v = dynamic_cast<VirtualButton*>(w); v && !v->pad.empty()) {
+            if (auto* b = As<Button>(w); b && (b->hasKey || !b->pad.empty())) shortcuts.emplace_back(b);
+            if (auto* v = As<VirtualButton>(w); v && !v->pad.empty()) {
                 if (in.GetButtonDown(v->pad) && reachable(v)) in.VirtualButtonEvent(v->button, true);
                 else if (in.GetButtonUp(v->pad)) in.VirtualButtonEvent(v->button, false);
             }
@@ -275,7 +275,7 @@ void UiSystem::AfterInput(World& world) {
     // Sliders of options show the option, unless a finger is on them.
     if (PlayerOptions* o = PlayerOptions::Of(world))
         for (Widget* w : WidgetsInDrawOrder(world))
-            if (auto* s = dynamic_cast<Slider*>(w); s && !s->option.empty()) {
+            if (auto* s = As<Slider>(w); s && !s->option.empty()) {
                 bool dragged = std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.widget.Get() == s; });
                 if (!dragged) s->value = static_cast<float>(o->Get(s->option));
             }

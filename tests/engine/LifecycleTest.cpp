@@ -158,6 +158,32 @@ TEST(Lookups, ScriptOnSelfAncestorOrDescendant) {
     EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
 }
 
+// Lookups by a base class and by the class itself, asked again and again (the answer for a
+// class is remembered): a script of a derived class answers for its base, and one that is not
+// of the class never does, whichever is asked first.
+TEST(Lookups, ByBaseOrOwnClassTheSameEveryTime) {
+    struct Base : Script {};
+    struct Derived : Base {};
+    struct Other : Script {};
+    World w;
+    auto* a = w.CreateEntity("A");
+    auto* b = w.CreateEntity("B");
+    auto* other = a->AddScript<Other>();
+    auto* derived = a->AddScript<Derived>();
+    auto* base = b->AddScript<Base>();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->GetScript<Base>(), derived);
+        EXPECT_EQ(a->GetScript<Derived>(), derived);
+        EXPECT_EQ(a->GetScript<Other>(), other);
+        EXPECT_EQ(b->GetScript<Base>(), base);
+        EXPECT_EQ(b->GetScript<Derived>(), nullptr);
+        EXPECT_EQ(b->GetScript<Other>(), nullptr);
+        EXPECT_EQ(As<Derived>(static_cast<Script*>(base)), nullptr);
+        EXPECT_EQ(As<Script>(static_cast<Script*>(nullptr)), nullptr);
+    }
+}
+
 TEST(Transform, ChildFollowsParentScaleMirrorAndRotation) {
     World w;
     auto* p = w.CreateEntity("P");

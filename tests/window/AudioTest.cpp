@@ -88,17 +88,64 @@ TEST_F(AudioFixture, ClipsLoadByNameOnceAndMissingOnesAreSilent) {
     EXPECT_GE(song, 0);
     EXPECT_NE(song, hit);
     EXPECT_EQ(device->LoadClip("nothing"), -1);
-    EXPECT_EQ(device->LoadClip("broken"), -1);
     EXPECT_EQ(device->LoadClip(""), -1);
+    // A broken effect is found out by the decoder: it keeps its name and never sounds.
+    int broken = device->LoadClip("broken");
+    device->FinishLoading();
     device->PlayOneShot(-1, 1, SoundCategory::Effects);
-    int v = device->CreateVoice();
+    device->PlayOneShot(broken, 1, SoundCategory::Effects);
+    int v = device->CreateVoice(), w = device->CreateVoice();
     device->PlayVoice(v, -1, true, 1, SoundCategory::Music);
+    device->PlayVoice(w, broken, true, 1, SoundCategory::Effects);
     EXPECT_FALSE(device->VoicePlaying(v));
+    EXPECT_FALSE(device->VoicePlaying(w));
+    EXPECT_EQ(PlayingChannels(), 0);
+}
+
+// Effects are decoded off the game's thread: a voice asked to play one before it is ready
+// starts once it is, and a voice stopped meanwhile stays silent.
+TEST_F(AudioFixture, AVoiceWaitsForItsClipToBeDecoded) {
+    int hit = device->LoadClip("hit");
+    int waits = device->CreateVoice(), stopped = device->CreateVoice();
+    device->PlayVoice(waits, hit, true, 1, SoundCategory::Effects);
+    device->PlayVoice(stopped, hit, true, 1, SoundCategory::Effects);
+    EXPECT_TRUE(device->VoicePlaying(waits));
+    device->StopVoice(stopped);
+    device->FinishLoading();
+    EXPECT_TRUE(device->VoicePlaying(waits));
+    EXPECT_FALSE(device->VoicePlaying(stopped));
+    EXPECT_EQ(PlayingChannels(), 1);
+}
+
+// Music streams, one track at a time: the voice that starts a track takes the music over.
+TEST_F(AudioFixture, MusicStreamsOneTrackAtATime) {
+    fs::remove(dir / "audio" / "song.wav");
+    WriteTone(dir / "music" / "other.wav", 5);
+    int song = device->LoadClip("song"), other = device->LoadClip("other");
+    ASSERT_GE(song, 0);
+    ASSERT_GE(other, 0);
+    int a = device->CreateVoice(), b = device->CreateVoice();
+    device->PlayVoice(a, song, true, 0.5f, SoundCategory::Music);
+    EXPECT_TRUE(device->VoicePlaying(a));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    device->SetCategoryVolume(SoundCategory::Music, 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    device->PlayVoice(b, other, true, 1, SoundCategory::Music);
+    EXPECT_FALSE(device->VoicePlaying(a));
+    EXPECT_TRUE(device->VoicePlaying(b));
+    device->SetPaused(true);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    device->SetPaused(false);
+    device->StopVoice(a);  // no longer its track: the music plays on
+    EXPECT_TRUE(device->VoicePlaying(b));
+    device->StopVoice(b);
+    EXPECT_FALSE(device->VoicePlaying(b));
     EXPECT_EQ(PlayingChannels(), 0);
 }
 
 TEST_F(AudioFixture, ABusyBattleNeverCutsASoundShort) {
     int hit = device->LoadClip("hit"), song = device->LoadClip("song");
+    device->FinishLoading();
     std::vector<int> voices;
     for (int i = 0; i < 3; ++i) {
         voices.push_back(device->CreateVoice());
@@ -129,6 +176,7 @@ TEST_F(AudioFixture, ABusyBattleNeverCutsASoundShort) {
 
 TEST_F(AudioFixture, CategoryVolumesScaleWhatPlaysAndWhatStarts) {
     int song = device->LoadClip("song"), hit = device->LoadClip("hit");
+    device->FinishLoading();
     int music = device->CreateVoice();
     device->PlayVoice(music, song, true, 0.5f, SoundCategory::Music);
     device->PlayOneShot(hit, 1, SoundCategory::Effects);
@@ -148,6 +196,7 @@ TEST_F(AudioFixture, CategoryVolumesScaleWhatPlaysAndWhatStarts) {
 
 TEST_F(AudioFixture, PausingHoldsEverySoundAndTheOnesThatStartMeanwhile) {
     int hit = device->LoadClip("hit");
+    device->FinishLoading();
     device->PlayOneShot(hit, 1, SoundCategory::Effects);
     device->SetPaused(true);
     device->PlayOneShot(hit, 1, SoundCategory::Effects);

@@ -359,6 +359,38 @@ TEST_F(SdlCanvasFixture, FramesLandOnTheirPivotMirroredAndTinted) {
     EXPECT_TRUE(is(Pixel(1020, 320), 0, 0, 0));
 }
 
+// A sheet whose picture was decoded ahead draws what a sheet decoded on first use draws,
+// whether it was uploaded in a frame before or is taken while still waiting; a picture that
+// could not be decoded ahead is read the usual way when drawn.
+TEST_F(SdlCanvasFixture, PicturesDecodedAheadDrawAsThoseDecodedOnUse) {
+    SpriteSheet* sheet = SpriteLibrary::Get("probe");
+    ASSERT_NE(sheet, nullptr);
+    const SpriteFrame& split = *sheet->Frame("split");
+    for (bool uploadedFirst : {true, false}) {
+        SCOPED_TRACE(uploadedFirst ? "uploaded in an earlier frame" : "taken as it is drawn");
+        sdl->DropTextures();
+        sdl->Clear({0, 0, 0, 1});
+        sdl->Prefetch({SpriteLibrary::AssetsDir() + "/sprites/missing.png", sheet->imageFile});
+        if (uploadedFirst) {
+            sdl->FinishPrefetch();
+            for (int i = 0; i < 3; ++i) sdl->UploadPrefetched();
+        }
+        sdl->DrawFrame(*sheet, split, {200, 100}, {64, 32}, 0, Color::White());
+        SDL_RenderPresent(renderer);
+        SDL_Color left = Pixel(175, 80), right = Pixel(225, 80);
+        EXPECT_EQ((std::vector<int>{left.r, left.g, left.b, right.r, right.g, right.b}), (std::vector<int>{255, 0, 0, 0, 0, 255}));
+    }
+    // A sheet whose picture is not among those decoded ahead is read from its file.
+    sdl->DropTextures();
+    sdl->Prefetch({SpriteLibrary::AssetsDir() + "/sprites/missing.png"});
+    sdl->FinishPrefetch();
+    sdl->UploadPrefetched();
+    sdl->Clear({0, 0, 0, 1});
+    sdl->DrawFrame(*sheet, split, {200, 100}, {64, 32}, 0, Color::White());
+    SDL_RenderPresent(renderer);
+    EXPECT_EQ(Pixel(175, 80).r, 255);
+}
+
 TEST_F(SdlCanvasFixture, ABatchOfFramesDrawsWhatTheyDrawOneByOne) {
     testing::MakeTestSheet("probe2", 16);
     SpriteSheet* a = SpriteLibrary::Get("probe");
