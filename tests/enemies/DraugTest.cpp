@@ -85,12 +85,12 @@ TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerSwing) {
     EXPECT_EQ(Swings(a), 2) << "the player stayed: another swing at the cooldown's end";
     a.Run(2.5);
     EXPECT_EQ(Swings(a), 3);
-    a.Run(0.3);
+    a.Run(0.5);
     EXPECT_EQ(a.status->currentHealth, 70) << "every swing that reaches the player hurts once";
     EXPECT_EQ(d->LocalScale().x, 1);
 
     a.MovePlayer(-1.2f);  // behind the draug: out of its zones
-    a.Run(2.9);
+    a.Run(2.7);
     // The cooldown ended without the player in range: the draug turned toward -x, its zones
     // came over the player, and it swung again facing the player.
     EXPECT_EQ(Swings(a), 4);
