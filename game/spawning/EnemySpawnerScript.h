@@ -13,7 +13,7 @@
 // switches to the boss music, raises the threshold by the next wave's kills and, 3 s later,
 // brings the boss of bossLevel (BossTemplate). Each wave asks bossLevelTriggerMultiplier times
 // the kills of the wave before it (truncated), the first wave the design-time threshold: with
-// 15 and 1.15 the fights come at 15, 32, 51, 72, 96, ... kills. (Multiplying the whole total
+// 15 and 1.1 the fights come at 15, 31, 48, 66, 85, ... kills. (Multiplying the whole total
 // instead made every wave as long as all the waves before it together, and the battle stalled.) The boss's BossFightScript calls
 // AfterBossFight at its death: regular music, both enemy multipliers x 1.2, the next wave
 // number with its limit changes, and NewWave 5 s later.

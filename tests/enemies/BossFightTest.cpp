@@ -200,10 +200,10 @@ TEST(BossFight, ABossDeathMakesOnlyLaterEnemiesTougherAndComesAfterItsScoreAndDr
 
     Entity* late = a.Draug(-8);
     a.Frame();
-    EXPECT_EQ(a.Health(early)->maxHealth, 50);
-    EXPECT_EQ(early->GetScript<EnemyAttackDamage>()->damageAmount, 10);
-    EXPECT_EQ(a.Health(late)->maxHealth, 60);
-    EXPECT_EQ(late->GetScript<EnemyAttackDamage>()->damageAmount, 12);
+    EXPECT_EQ(a.Health(early)->maxHealth, 40);
+    EXPECT_EQ(early->GetScript<EnemyAttackDamage>()->damageAmount, 7);
+    EXPECT_EQ(a.Health(late)->maxHealth, 48);
+    EXPECT_EQ(late->GetScript<EnemyAttackDamage>()->damageAmount, 8);
 
     early->Destroy();  // made by hand: the spawner does not count them
     late->Destroy();
@@ -214,8 +214,8 @@ TEST(BossFight, ABossDeathMakesOnlyLaterEnemiesTougherAndComesAfterItsScoreAndDr
     EXPECT_EQ(a.levelManager->enemyDamageMultiplier, 1.2f * 1.2f);
     Entity* later = a.Draug(0);
     a.Frame();
-    EXPECT_EQ(a.Health(later)->maxHealth, 72);
-    EXPECT_EQ(later->GetScript<EnemyAttackDamage>()->damageAmount, 14);
+    EXPECT_EQ(a.Health(later)->maxHealth, 57);
+    EXPECT_EQ(later->GetScript<EnemyAttackDamage>()->damageAmount, 10);
 }
 
 TEST(BossFight, ACrowKilledWhileTheArenaClearsIsNotReplacedButOneKilledInTheFightIs) {

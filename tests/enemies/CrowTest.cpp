@@ -13,7 +13,7 @@ namespace draug::game::test {
 namespace {
 
 constexpr const char* kBomb = "CrowBomb(Clone)";
-constexpr int kBombDamage = 7;  // the bomb template's
+constexpr int kBombDamage = 4;  // the bomb template's
 
 CrowControllerScript* ControllerOf(Entity* crow) { return crow->GetScript<CrowControllerScript>(); }
 Body* BodyOf(Entity* e) { return e->GetComponent<Body>(); }

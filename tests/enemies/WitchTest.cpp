@@ -64,7 +64,7 @@ TEST(Witch, AttacksAtOnceThenOnceEveryCooldownFacingThePlayer) {
     a.Run(0.4);
     EXPECT_EQ(a.Count(kBolt), 1) << "0.4 s into the cast";
     a.Run(1.0);
-    EXPECT_EQ(a.status->currentHealth, 93) << "the bolt flew 3 units and hit";
+    EXPECT_EQ(a.status->currentHealth, 96) << "the bolt flew 3 units and hit";
     EXPECT_EQ(a.Count(kBolt), 0);
 
     a.Run(0.96);
@@ -84,7 +84,7 @@ TEST(Witch, AttacksAtOnceThenOnceEveryCooldownFacingThePlayer) {
     EXPECT_FALSE(c->flipIdle) << "a direction change during an attack makes no turn pause";
     EXPECT_NEAR(witch->Position().x, standsAt, 0.01f) << "she stands while she attacks";
     a.Run(1.4);
-    EXPECT_EQ(a.status->currentHealth, 79) << "each of the three bolts hit once";
+    EXPECT_EQ(a.status->currentHealth, 88) << "each of the three bolts hit once";
 
     // The player leaves during the cooldown: at its end she walks on toward where the player
     // was, and turns flipTime later.
@@ -161,7 +161,7 @@ TEST(Witch, DeathInATurnPauseOrACooldownThrowsNoFurtherBolt) {
         EXPECT_EQ(Throws(a), thrown);
         EXPECT_EQ(a.Count("EnemyWitch(Clone)"), 0) << "removed destroyTime after her death";
         // A bolt thrown before her death flies on and hits.
-        EXPECT_EQ(a.status->currentHealth, 100 - 7 * thrown);
+        EXPECT_EQ(a.status->currentHealth, 100 - 4 * thrown);
         EXPECT_EQ(a.Errors(), 0) << (a.log.Lines().empty() ? "" : a.log.Lines().back().text);
     }
 }
@@ -207,7 +207,7 @@ TEST(WitchBolt, HomesAtConstantSpeedThroughWallsAndEnemiesAndHurtsByItsOwnDamage
         int lost;
     } cases[] = {
         {"its own damage, though a draug's comes first in the scene", true, 7, 7},
-        {"none of its own: the scene's first", true, 0, 10},
+        {"none of its own: the scene's first", true, 0, 7},
         {"none anywhere: a harmless burst", false, 0, 0},
     };
     for (const Case& k : cases) {
