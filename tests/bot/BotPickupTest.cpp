@@ -49,7 +49,9 @@ TEST(BotPickup, ACoinOutOfReachIsLeftForTheFight) {
         BotHands hands;
         for (double now = 0; now < c.to; now += 0.02) {
             bot.Play(view, hands, now, false);
-            if (now >= c.from) ASSERT_GT(hands.StickX(), 0) << "at " << now << " s it should walk to the draug";
+            if (now >= c.from) {
+                ASSERT_GT(hands.StickX(), 0) << "at " << now << " s it should walk to the draug";
+            }
         }
     }
 }

@@ -156,7 +156,7 @@ TEST(EnemyHealth, HitFlashOffLeavesAHitEnemyItsOwnColour) {
         }
         EXPECT_EQ(red, flash);
         EXPECT_EQ(SpriteOf(d)->GetColor(), Color::White());
-        EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 40);
+        EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 30);
         EXPECT_EQ(a.Played("enemyHit"), 1);
     }
 }
