@@ -5,12 +5,16 @@ Single battles: every skill fights BATTLES battles of the arena on a fresh profi
 each, until it dies or the time limit ends the battle. For each skill a table gives the
 median and the quartiles of the time survived, the kills, the coins, the wave and the boss
 fights reached; how often it reached the first boss fight, met it within five minutes, died
-in the first 20 seconds; and what killed it.
+in the first 20 seconds; and what killed it. Then, per wave, how long the waves lasted (from
+their first spawn to their boss; a wave the battle ended in counts once it had lasted longer
+than that), the health each boss fight cost, how often each wave was reached within given
+times, and how many battles ended by death within the hour.
 
 Series: every skill starts SERIES times from the longhouse on a fresh profile and plays
 battle after battle, shopping in between, until it has beaten the first boss or played
 SERIES_LENGTH battles. The table gives how many battles that took and the play time until
-it first met and first beat a boss.
+it first met and first beat a boss; then, battle by battle, how often each boss was beaten,
+and the time survived by the upgrades bought before the battle.
 
     scripts/balance_report.py                       # 200 battles and 40 series per skill
     scripts/balance_report.py --battles 50 --series 10 --skills good
@@ -38,6 +42,9 @@ LINE = re.compile(
     r"first boss fight at (?P<first_boss>-?[\d.]+) s, first boss beaten at (?P<first_beaten>-?[\d.]+) s, "
     r"died in boss fight (?P<died_at_boss>\d+), "
     r"killed by (?P<killer>\S+)")
+WAVES = re.compile(
+    r"bot: battle (?P<battle>\d+) waves: upgrades (?P<upgrades>\d+), wave starts (?P<starts>[-\d. ]+), "
+    r"boss fights at (?P<fights>[-\d. ]+), health lost (?P<lost>[-\d ]+)")
 SKILLS = ["beginner", "average", "good"]
 
 
@@ -62,11 +69,16 @@ def run(game, skill, seed, scene, battles, seconds):
         done = subprocess.run(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                               errors="replace", check=False)
     records, errors = [], []
+    numbers = lambda text: [float(v) for v in text.split() if v != "-"]
     for line in done.stderr.splitlines():
         m = LINE.search(line)
+        w = WAVES.search(line)
         if m:
             r = {k: (v if k == "killer" else float(v)) for k, v in m.groupdict().items()}
             records.append(r)
+        elif w and records and int(w["battle"]) == int(records[-1]["battle"]):
+            records[-1].update(upgrades=int(w["upgrades"]), wave_starts=numbers(w["starts"]),
+                               boss_fights_at=numbers(w["fights"]), health_lost=numbers(w["lost"]))
         elif "ERROR" in line:
             errors.append(line)
     return {"skill": skill, "seed": seed, "rc": done.returncode, "records": records, "errors": errors}
@@ -110,6 +122,53 @@ def battle_table(skill, runs, limit):
     deaths = Counter(r["killer"] for r in recs if r["killer"] != "none")
     if deaths:
         print(f"  {'killed by':34} " + ", ".join(f"{k} {share(v, n)}" for k, v in deaths.most_common()))
+    wave_table(recs, limit)
+
+
+def wave_spans(rec):
+    """(wave, seconds from its first spawn to its boss, finished) for every wave it played."""
+    starts = [0.0] + rec.get("wave_starts", [])
+    fights = rec.get("boss_fights_at", [])
+    spans = []
+    for k, start in enumerate(starts):
+        if k < len(fights):
+            spans.append((k + 1, fights[k] - start, True))
+        elif rec["survived"] > start:
+            spans.append((k + 1, rec["survived"] - start, False))
+    return spans
+
+
+def wave_table(recs, limit, long_wave=240, within=(10, 20, 40, 60)):
+    n = len(recs)
+    if not n or "wave_starts" not in recs[0]:
+        return
+    top = int(max(r["wave"] for r in recs))
+    print(f"  {'wave: s from first spawn to boss':34} median (quartiles) of the waves finished; "
+          f"ended in it after more than {long_wave} s")
+    for k in range(1, top + 1):
+        done = [t for r in recs for w, t, fin in wave_spans(r) if w == k and fin]
+        stuck = sum(1 for r in recs for w, t, fin in wave_spans(r) if w == k and not fin and t > long_wave)
+        print(f"  {f'  wave {k}':34} {quartiles(done):18} {len(done)} finished, {stuck} ended in it after {long_wave} s")
+    finished = [t for r in recs for w, t, fin in wave_spans(r) if fin]
+    over = sum(1 for t in finished if t > long_wave) + sum(
+        1 for r in recs for w, t, fin in wave_spans(r) if not fin and t > long_wave)
+    print(f"  {'every wave: s (median)':34} {quartiles(finished)}; {over} waves over {long_wave} s")
+    fights = max((len(r.get("health_lost", [])) for r in recs), default=0)
+    for k in range(fights):
+        lost = [r["health_lost"][k] for r in recs if len(r.get("health_lost", [])) > k]
+        print(f"  {f'health lost in boss fight {k + 1}':34} {quartiles(lost)} ({len(lost)} fights)")
+    for minutes in within:
+        if minutes * 60 > limit:
+            continue
+        reached = []
+        for k in range(2, top + 1):
+            got = sum(1 for r in recs if len(r.get("wave_starts", [])) >= k - 1 and r["wave_starts"][k - 2] <= minutes * 60)
+            if got:
+                reached.append(f"{k}: {share(got, n)}")
+        print(f"  {f'waves reached within {minutes} min':34} " + (", ".join(reached) or "-"))
+    hour = min(limit, 3600)
+    print(f"  {f'ended by death within {hour / 60:.0f} min':34} "
+          f"{share(sum(1 for r in recs if r['killer'] != 'none' and r['survived'] <= hour), n)}")
 
 
 def series_table(skill, runs, length):
@@ -138,6 +197,20 @@ def series_table(skill, runs, length):
     print(f"  {'play until the first boss met, s':34} {quartiles(play_to_meet)}")
     print(f"  {'play until the first boss beaten, s':34} {quartiles(play_to_beat)}")
     print(f"  {'first boss not beaten':34} {share(never, n)}")
+    length = max((len(r["records"]) for r in runs), default=0)
+    for b in range(1, length + 1):
+        recs = [r["records"][b - 1] for r in runs if len(r["records"]) >= b]
+        beaten = ", ".join(f"{k}: {share(sum(1 for x in recs if x['wave'] > k), len(recs))}" for k in (1, 2, 3))
+        print(f"  {f'battle {b}: bosses beaten':34} {beaten} ({len(recs)} battles)")
+    # The time survived by the upgrades bought before the battle, in fives.
+    by = {}
+    for r in runs:
+        for rec in r["records"]:
+            if "upgrades" in rec:
+                by.setdefault(min(rec["upgrades"] // 5, 5), []).append(rec["survived"])
+    for g in sorted(by):
+        label = f"{g * 5}-{g * 5 + 4}" if g < 5 else "25 or more"
+        print(f"  {f'survived, s, after {label} upgrades':34} {quartiles(by[g])} ({len(by[g])} battles)")
 
 
 def main():

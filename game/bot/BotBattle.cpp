@@ -31,6 +31,12 @@ constexpr float kJumpLead = 0.42f;
 constexpr float kFlyingCost = 4.0f,
                 kUnderFlyer = 0.8f;  // ... taken this long before it arrives, so it passes below
 constexpr float kRollPress = 0.12f;  // the stick held fully down while moving, to roll
+// A pick-up higher than this above the player's feet is out of a jump's reach; one the bot has
+// stood under this long without taking it is given up.
+constexpr float kPickupReach = 3.0f;
+// Under a diving crow closer than this, the bot steps this far from it.
+constexpr float kUnderDive = 1.3f, kDiveClear = 1.8f;
+constexpr double kGiveUpAfter = 2.0;
 
 float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 
@@ -91,7 +97,10 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
     const bool hurt = view.maxHealth > 0 && view.health < skill_.healBelow * view.maxHealth;
     const BotView::Pickup* fetch = nullptr;
     float fetchScore = 1e9f;
+    givenUp_.erase(std::remove_if(givenUp_.begin(), givenUp_.end(), [](const Ref<Entity>& e) { return !e; }),
+                   givenUp_.end());
     for (const auto& p : view.pickups) {
+        if (GivenUp(p) || p.position.y > view.player.y + kPickupReach) continue;
         const float d = std::fabs(p.position.x - view.player.x);
         const bool wanted =
             p.health ? hurt : (d <= skill_.coinReach && foeDistance > skill_.calmDistance);
@@ -100,6 +109,19 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
             fetch = &p;
             fetchScore = score;
         }
+    }
+    if (fetch && fetch->entity.Get() != fetching_.Get()) {
+        fetching_ = fetch->entity;
+        underSince_ = -1;
+    }
+    if (fetch && std::fabs(fetch->position.x - view.player.x) < 2 * kAtGoal && view.grounded) {
+        if (underSince_ < 0) underSince_ = now;
+        if (now - underSince_ > kGiveUpAfter) {
+            givenUp_.push_back(fetch->entity);
+            fetch = nullptr;
+        }
+    } else {
+        underSince_ = -1;
     }
     if (fetch) {
         hasGoal_ = true;
@@ -126,8 +148,30 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
             view.facing == faceTo_)
             hands.Jump(kJumpHold);
     }
+    for (const auto& f : view.foes) {
+        const float dx = f.position.x - view.player.x;
+        if (f.name == "EnemyWitch" && std::fabs(dx) < StrikeReach(f) && AtSwordHeight(view, f)) {
+            // A witch within the sword's reach is struck first, wherever the fight was going:
+            // the strike is kept for her rather than swung elsewhere.
+            hasGoal_ = true;
+            goalX_ = view.player.x;
+            faceTo_ = dx < 0 ? -1 : 1;
+            break;
+        }
+        if (Flying(view, f) && !f.swinging && std::fabs(dx) < kUnderFlyer + f.halfWidth &&
+            view.grounded) {
+            // A crow passing overhead between its dives: jump at it, facing it.
+            faceTo_ = dx < 0 ? -1 : 1;
+            if (view.facing == faceTo_) hands.Jump(kJumpHold);
+        }
+    }
     if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
     Strike(view, hands, now);
+}
+
+bool BotBattle::GivenUp(const BotView::Pickup& p) const {
+    return std::any_of(givenUp_.begin(), givenUp_.end(),
+                       [&](const Ref<Entity>& e) { return e.Get() == p.entity.Get(); });
 }
 
 bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
@@ -188,6 +232,27 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
             holdY_ = -1;
             holdUntil_ = now + kRollPress;
         }
+        return true;
+    }
+    // A crow diving overhead drops its bomb in a moment: step out from under it.
+    for (const auto& f : view.foes) {
+        const float dx = view.player.x - f.position.x;
+        if (!Flying(view, f) || !f.swinging || std::fabs(dx) > kUnderDive) {
+            if (judgedDive_.Get() == f.entity.Get()) judgedDive_ = Ref<Entity>();
+            continue;
+        }
+        if (judgedDive_.Get() != f.entity.Get()) {
+            judgedDive_ = f.entity;
+            dodgeDive_ = Chance(skill_.dodgeChance);
+        }
+        if (!dodgeDive_) continue;
+        // Out to the side the player stands on; by the wall, the other way past under it.
+        const float away = Sign(dx);
+        float clearX = f.position.x + away * kDiveClear;
+        if (clearX < kArenaLeft || clearX > kArenaRight) clearX = f.position.x - away * kDiveClear;
+        hasGoal_ = true;
+        goalX_ = clearX;
+        faceTo_ = 0;
         return true;
     }
     // A blade being swung at it, close by: step back out of its reach.

@@ -2,9 +2,10 @@
 // The bot's fight in the battle arena. Every look (one per reaction time) it decides where
 // to stand and whether to strike, from what the look shows: it gets away from what is
 // thrown at it (jumps what runs along the ground, steps aside from what falls, rolls away
-// from what flies, or cuts it) and from a blade being swung at it, fetches health when hurt
-// and coins when nothing is close, and otherwise walks up to the nearest enemy, faces it
-// and strikes from the distance it keeps. Between looks it holds to that decision. After
+// from what flies, or cuts it), from a blade being swung at it and from under a crow's dive,
+// fetches health when hurt and coins when nothing is close (giving up one it cannot take),
+// and otherwise walks up to the nearest enemy, faces it and strikes from the distance it
+// keeps; a witch within the sword's reach is struck first, a crow passing overhead jumped at. Between looks it holds to that decision. After
 // its death it waits for the game-over screen, takes the rewarded video if offered, and
 // goes home.
 #include <random>
@@ -49,9 +50,18 @@ class BotBattle {
         bool dodge;
     };
     std::vector<Judged> judged_;
+    // The pick-up being fetched, since when the bot has stood under it, and those given up:
+    // one it has stood under for a while without taking is out of its reach.
+    Ref<Entity> fetching_;
+    double underSince_ = -1;
+    std::vector<Ref<Entity>> givenUp_;
+    bool GivenUp(const BotView::Pickup& p) const;
     // The swing being judged: whether the bot gets away from it.
     Ref<Entity> judgedSwing_;
     bool dodgeSwing_ = false;
+    // The crow's dive being judged: whether the bot steps out from under it.
+    Ref<Entity> judgedDive_;
+    bool dodgeDive_ = false;
     double gameOverSince_ = -1;
     bool doubled_ = false;
     bool over_ = false;

@@ -7,8 +7,14 @@
 //   first boss fight at 95.0 s, first boss beaten at 130.2 s, died in boss fight 0,
 //   killed by EnemyDraug
 // "at -1.0 s" for what did not come, "boss fight 0" for a death outside one, "killed by
-// none" when the run ended first.
+// none" when the run ended first. A second line follows it with the upgrades bought before
+// the battle (health and damage), when each wave after the first began (its first spawn, 5 s
+// after the boss before it fell), when each boss fight began (the threshold reached) and the
+// health each boss fight cost, in order:
+//   bot: battle 3 waves: upgrades 2, wave starts 135.2, boss fights at 95.0 170.4,
+//   health lost 24 40
 #include <string>
+#include <vector>
 
 #include "bot/BotView.h"
 
@@ -40,6 +46,10 @@ class BotBattleRecord {
     int diedInBossFight_ = 0;
     int lastHealth_ = -1;
     std::string lastHitBy_ = "none";
+    int upgrades_ = -1;  // read once, at the battle's first frame
+    std::vector<double> waveStarts_, bossFightStarts_;
+    std::vector<int> bossHealthLost_;
+    bool bossOnField_ = false;
     bool died_ = false, told_ = false;
 };
 

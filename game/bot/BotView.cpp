@@ -159,9 +159,9 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         v.hazards.push_back(std::move(hz));
     }
     for (CoinDropScript* c : world.FindScripts<CoinDropScript>())
-        v.pickups.push_back({c->GetEntity().Position().xy(), false});
+        v.pickups.push_back({c->GetEntity().Position().xy(), false, &c->GetEntity()});
     for (HealthDropScript* h : world.FindScripts<HealthDropScript>())
-        v.pickups.push_back({h->GetEntity().Position().xy(), true});
+        v.pickups.push_back({h->GetEntity().Position().xy(), true, &h->GetEntity()});
     return v;
 }
 

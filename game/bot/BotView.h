@@ -42,6 +42,7 @@ struct BotView {
     struct Pickup {
         Vec2 position;
         bool health = false;  // else a coin
+        Ref<Entity> entity;
     };
 
     std::string scene;

@@ -39,8 +39,9 @@ void PlayerStatus::TakeDamage(int damage) {
 
 void PlayerStatus::AddHealth(int healthDrop) {
     auto* profile = GetWorld().FindScript<GameManagerScript>();
-    if (profile && currentHealth == profile->maxHealth) return;
+    if (profile && currentHealth >= profile->maxHealth) return;
     currentHealth += healthDrop;
+    if (profile && currentHealth > profile->maxHealth) currentHealth = profile->maxHealth;
     if (healthBarScript) healthBarScript->UpdateHealth(currentHealth);
 }
 

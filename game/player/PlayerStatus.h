@@ -14,7 +14,7 @@ class LevelManagerScript;
 
 class PlayerStatus : public Script {
 public:
-    int currentHealth = 0;  // may fall below 0 and rise above the maximum
+    int currentHealth = 0;  // may fall below 0; a pick-up lifts it to the maximum at most
     bool isDead = false;    // never cleared within a battle
     Ref<HealthBarScript> healthBarScript;
 

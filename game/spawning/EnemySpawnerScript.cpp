@@ -112,7 +112,9 @@ Sequence EnemySpawnerScript::BossFight() {
     if (SongManager* songs = songManager.Get()) songs->PlayBossMusic();
     else if (FirstTimeMissing("SongManager"))
         Log::Error("EnemySpawnerScript on '" + GetEntity().Path() + "': no SongManager in the scene; the boss fights come without their music");
-    bossLevelTrigger = static_cast<int>(bossLevelTriggerMultiplier * static_cast<float>(bossLevelTrigger));
+    if (waveKills == 0) waveKills = bossLevelTrigger;
+    waveKills = static_cast<int>(bossLevelTriggerMultiplier * static_cast<float>(waveKills));
+    bossLevelTrigger += waveKills;
     bossFightStarting = false;
     bossFightStarted = true;
     co_await Wait(3);
@@ -190,6 +192,7 @@ void EnemySpawnerScript::Reflect(Reflector& r) {
     r.Field("bossLevelTrigger", bossLevelTrigger);
     r.Field("crowLimit", crowLimit);
     r.Field("killCounter", killCounter);
+    r.Field("waveKills", waveKills);
     r.Field("draugCounter", draugCounter);
     r.Field("witchCounter", witchCounter);
     r.Field("crowCounter", crowCounter);

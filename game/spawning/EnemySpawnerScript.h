@@ -10,8 +10,11 @@
 // (SpawnPointClearOf).
 //
 // Boss fights: once the threshold is reached and no draug or witch is left, BossFight
-// switches to the boss music, raises the threshold by bossLevelTriggerMultiplier and,
-// 3 s later, brings the boss of bossLevel (BossTemplate). The boss's BossFightScript calls
+// switches to the boss music, raises the threshold by the next wave's kills and, 3 s later,
+// brings the boss of bossLevel (BossTemplate). Each wave asks bossLevelTriggerMultiplier times
+// the kills of the wave before it (truncated), the first wave the design-time threshold: with
+// 15 and 1.1 the fights come at 15, 31, 48, 66, 85, ... kills. (Multiplying the whole total
+// instead made every wave as long as all the waves before it together, and the battle stalled.) The boss's BossFightScript calls
 // AfterBossFight at its death: regular music, both enemy multipliers x 1.2, the next wave
 // number with its limit changes, and NewWave 5 s later.
 #include <string>
@@ -53,6 +56,7 @@ public:
 
 private:
     int killCounter = 0;
+    int waveKills = 0;  // the kills the wave that ended last asked for; 0 before the first fight
     int draugCounter = 0;
     int witchCounter = 0;
     int crowCounter = 0;

@@ -45,7 +45,7 @@ loop)
     check_log
     grep "bot:" "$log"
     grep -q "bot: bought 2 upgrades" "$log" || fail "the money did not buy two upgrades"
-    grep -q "bot: battle 1 over: .*killed by Enemy" "$log" || fail "the first battle did not end in a death by an enemy"
+    grep -qE "bot: battle 1 over: .*killed by (Enemy|Witch|Crow|Draug|Peikko|FallenGod)" "$log" || fail "the first battle did not end in a death by an enemy"
     grep -q "bot: battle 2 over" "$log" || fail "no second battle through the hub and the portal"
     ;;
 long)

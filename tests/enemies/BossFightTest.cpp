@@ -143,13 +143,13 @@ TEST(BossFight, TheBossesComeInTheirOrderWithTheThresholdAndTheLimitsGrowingAfte
     auto* spawner = a.AddBossSpawner(0, 0, /*trigger=*/10);
     struct Fight {
         const char* boss;
-        int nextThreshold;  // raised as this fight starts
+        int nextThreshold;  // raised as this fight starts: each wave asks 1.5 times the kills of the one before
         int waveAfter, draugLimit, witchLimit;
     } fights[] = {
-        {"DraugBoss(Clone)", 15, 2, 0, 0},  {"Peikko(Clone)", 22, 3, 1, 0},     {"FallenGod(Clone)", 33, 4, 1, 1},
-        {"FallenGod(Clone)", 49, 5, 1, 1},  {"FallenGod(Clone)", 73, 6, 2, 1},  {"FallenGod(Clone)", 109, 7, 2, 1},
-        {"FallenGod(Clone)", 163, 8, 2, 2}, {"FallenGod(Clone)", 244, 9, 3, 2}, {"FallenGod(Clone)", 366, 10, 3, 2},
-        {"FallenGod(Clone)", 549, 11, 3, 2}, {"FallenGod(Clone)", 823, 12, 4, 3},
+        {"DraugBoss(Clone)", 25, 2, 0, 0},    {"Peikko(Clone)", 47, 3, 1, 0},       {"FallenGod(Clone)", 80, 4, 1, 1},
+        {"FallenGod(Clone)", 129, 5, 1, 1},   {"FallenGod(Clone)", 202, 6, 2, 1},   {"FallenGod(Clone)", 311, 7, 2, 1},
+        {"FallenGod(Clone)", 474, 8, 2, 2},   {"FallenGod(Clone)", 718, 9, 3, 2},   {"FallenGod(Clone)", 1084, 10, 3, 2},
+        {"FallenGod(Clone)", 1633, 11, 3, 2}, {"FallenGod(Clone)", 2456, 12, 4, 3},
     };
     int fight = 0;
     for (const Fight& f : fights) {
@@ -200,10 +200,10 @@ TEST(BossFight, ABossDeathMakesOnlyLaterEnemiesTougherAndComesAfterItsScoreAndDr
 
     Entity* late = a.Draug(-8);
     a.Frame();
-    EXPECT_EQ(a.Health(early)->maxHealth, 50);
-    EXPECT_EQ(early->GetScript<EnemyAttackDamage>()->damageAmount, 10);
-    EXPECT_EQ(a.Health(late)->maxHealth, 60);
-    EXPECT_EQ(late->GetScript<EnemyAttackDamage>()->damageAmount, 12);
+    EXPECT_EQ(a.Health(early)->maxHealth, 40);
+    EXPECT_EQ(early->GetScript<EnemyAttackDamage>()->damageAmount, 7);
+    EXPECT_EQ(a.Health(late)->maxHealth, 48);
+    EXPECT_EQ(late->GetScript<EnemyAttackDamage>()->damageAmount, 8);
 
     early->Destroy();  // made by hand: the spawner does not count them
     late->Destroy();
@@ -214,8 +214,8 @@ TEST(BossFight, ABossDeathMakesOnlyLaterEnemiesTougherAndComesAfterItsScoreAndDr
     EXPECT_EQ(a.levelManager->enemyDamageMultiplier, 1.2f * 1.2f);
     Entity* later = a.Draug(0);
     a.Frame();
-    EXPECT_EQ(a.Health(later)->maxHealth, 72);
-    EXPECT_EQ(later->GetScript<EnemyAttackDamage>()->damageAmount, 14);
+    EXPECT_EQ(a.Health(later)->maxHealth, 57);
+    EXPECT_EQ(later->GetScript<EnemyAttackDamage>()->damageAmount, 10);
 }
 
 TEST(BossFight, ACrowKilledWhileTheArenaClearsIsNotReplacedButOneKilledInTheFightIs) {

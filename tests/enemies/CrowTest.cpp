@@ -7,12 +7,13 @@
 #include "anim/Animator.h"
 #include "enemies/crow/CrowControllerScript.h"
 #include "enemies/crow/CrowDropBombScript.h"
+#include "player/PlayerAttack.h"
 
 namespace draug::game::test {
 namespace {
 
 constexpr const char* kBomb = "CrowBomb(Clone)";
-constexpr int kBombDamage = 10;  // the bomb template's
+constexpr int kBombDamage = 4;  // the bomb template's
 
 CrowControllerScript* ControllerOf(Entity* crow) { return crow->GetScript<CrowControllerScript>(); }
 Body* BodyOf(Entity* e) { return e->GetComponent<Body>(); }
@@ -134,6 +135,43 @@ TEST(Crow, ASecondWallWithinASecondDoesNotTurnItAgain) {
     }
     a.Frame();
     EXPECT_FLOAT_EQ(BodyOf(crow)->Velocity().x, 3);
+}
+
+// A strike from a jump meets a crow passing overhead from well below the jump's top and whichever
+// way the player faces; a strike from the ground never reaches it. The player's feet are put at
+// each height (the arena's player carries no controller), the crow in level flight just above.
+TEST(Crow, AJumpingStrikeHitsItOverheadWithoutPixelTiming) {
+    struct Case {
+        const char* what;
+        float feet;      // above the ground
+        float facing;    // +1 toward the crow's side, -1 away
+        float crowX;     // from the player's x
+        bool hit;
+    } cases[] = {
+        {"from the ground", 0, 1, 0.3f, false},
+        {"early in the jump, facing it", 0.8f, 1, 0.3f, true},
+        {"early in the jump, facing away", 0.8f, -1, 0.3f, true},
+        {"halfway up, right overhead", 1.0f, 1, 0, true},
+        {"at the top, the crow a body's width behind", 1.4f, -1, 0.6f, true},
+        {"at the top, the crow two units off", 1.4f, 1, 2.2f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        Entity* point = a.w.CreateEntity("AttackPoint", a.player);
+        point->SetLocalPosition({0.65f, 0.8f, 0});
+        auto* attack = a.player->AddScript<PlayerAttack>();
+        attack->attackPoint = point;
+        attack->enemyLayers = LayerMask::Of(10);
+        attack->attackRange = 0.7f;
+        a.player->SetLocalScale({c.facing, 1, 1});
+        a.MovePlayer(0, kGroundTop + c.feet);
+        // In level flight: the bird itself 2.1 below the crow's line, at height 0.
+        Entity* crow = Crow(a, {c.crowX, 2.1f, 0}, 0);
+        a.Frames(2);
+        attack->Attack();
+        EXPECT_EQ(Arena::Health(crow)->dead, c.hit);
+    }
 }
 
 TEST(Crow, DropsWithinOneUnitOfThePlayersXBothEndsIncluded) {

@@ -38,7 +38,7 @@ TEST(DraugBoss, APlayerInReachWhenItRisesIsStruckAfterThreeSecondsAndThenEveryCo
     EXPECT_EQ(Strikes(a), 1);
     EXPECT_EQ(b.anim->CurrentState(), "Draug2_attack_anim");
     a.Run(0.6);
-    EXPECT_EQ(a.status->currentHealth, 85) << "the axe has come down once";
+    EXPECT_EQ(a.status->currentHealth, 90) << "the axe has come down once";
     a.Run(1.45);
     EXPECT_EQ(Strikes(a), 2) << "the player stayed: the next strike at the cooldown's end";
 

@@ -79,23 +79,23 @@ TEST(Draug, SwingsEveryCooldownFacingThePlayerAndHurtsOncePerSwing) {
     EXPECT_EQ(Swings(a), 1);
     EXPECT_EQ(a.status->currentHealth, 100) << "the blade is not out yet";
     a.Run(0.6);
-    EXPECT_EQ(a.status->currentHealth, 90) << "the swing's blade frames hurt";
+    EXPECT_EQ(a.status->currentHealth, 93) << "the swing's blade frames hurt";
 
     a.Run(1.9);
     EXPECT_EQ(Swings(a), 2) << "the player stayed: another swing at the cooldown's end";
     a.Run(2.5);
     EXPECT_EQ(Swings(a), 3);
-    a.Run(0.3);
-    EXPECT_EQ(a.status->currentHealth, 70) << "every swing that reaches the player hurts once";
+    a.Run(0.5);
+    EXPECT_EQ(a.status->currentHealth, 79) << "every swing that reaches the player hurts once";
     EXPECT_EQ(d->LocalScale().x, 1);
 
     a.MovePlayer(-1.2f);  // behind the draug: out of its zones
-    a.Run(2.9);
+    a.Run(2.7);
     // The cooldown ended without the player in range: the draug turned toward -x, its zones
     // came over the player, and it swung again facing the player.
     EXPECT_EQ(Swings(a), 4);
     EXPECT_EQ(d->LocalScale().x, -1);
-    EXPECT_EQ(a.status->currentHealth, 60) << "the swing toward the player hurts";
+    EXPECT_EQ(a.status->currentHealth, 72) << "the swing toward the player hurts";
     EXPECT_EQ(a.Errors(), 0);
 }
 

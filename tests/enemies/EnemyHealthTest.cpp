@@ -28,10 +28,10 @@ TEST(EnemyHealth, HealthAtOrBelowZeroKills) {
         bool dead;
         float health;
     } cases[] = {
-        {{49}, false, 1},
-        {{49, 1}, true, 0},
-        {{50}, true, 0},
-        {{20, 200}, true, -170},
+        {{39}, false, 1},
+        {{39, 1}, true, 0},
+        {{40}, true, 0},
+        {{20, 200}, true, -180},
     };
     for (const Case& c : cases) {
         Arena a;
@@ -126,7 +126,7 @@ TEST(EnemyHealth, ZeroDamageStillSoundsFlashesAndAsksForTheHitStop) {
     a.Health(d)->TakeDamage(0);
     EXPECT_EQ(a.Played("enemyHit"), 1);
     EXPECT_TRUE(a.levelManager->damageEffetBool);
-    EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 50);
+    EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 40);
     EXPECT_FALSE(BarOf(d)->ActiveSelf()) << "health is not below the maximum";
     EXPECT_EQ(SpriteOf(d)->GetColor(), Color::White());
     a.Run(0.12);
@@ -156,7 +156,7 @@ TEST(EnemyHealth, HitFlashOffLeavesAHitEnemyItsOwnColour) {
         }
         EXPECT_EQ(red, flash);
         EXPECT_EQ(SpriteOf(d)->GetColor(), Color::White());
-        EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 40);
+        EXPECT_FLOAT_EQ(a.Health(d)->CurrentHealth(), 30);
         EXPECT_EQ(a.Played("enemyHit"), 1);
     }
 }
@@ -165,7 +165,7 @@ TEST(EnemyHealth, EnemiesMadeAfterEachBossFightAreTougherAndThoseAliveKeepTheirV
     struct Case {
         float health;
         int damage;
-    } expected[] = {{50, 10}, {60, 12}, {72, 14}, {86, 17}, {103, 20}};  // truncated: 103.68, 20.736
+    } expected[] = {{40, 7}, {48, 8}, {57, 10}, {69, 12}, {82, 14}};  // truncated: 57.6, 8.4, 82.944, 14.5152
     Arena a;
     std::vector<Entity*> draugs;
     for (size_t fight = 0; fight < std::size(expected); ++fight) {
@@ -184,7 +184,7 @@ TEST(EnemyHealth, EnemiesMadeAfterEachBossFightAreTougherAndThoseAliveKeepTheirV
     // The damage reaches the player as it is.
     a.MovePlayer(-20);
     draugs[3]->GetScript<EnemyAttackDamage>()->GiveDamage();
-    EXPECT_EQ(a.status->currentHealth, 100 - 17);
+    EXPECT_EQ(a.status->currentHealth, 100 - 12);
 }
 
 TEST(EnemyHealth, TheBarShowsOnceHurtFollowsTheEnemyAndHidesAtDeath) {
@@ -196,8 +196,8 @@ TEST(EnemyHealth, TheBarShowsOnceHurtFollowsTheEnemyAndHidesAtDeath) {
     a.Health(d)->TakeDamage(20);
     EXPECT_TRUE(bar->ActiveSelf());
     auto* slider = bar->GetComponent<Slider>();
-    EXPECT_FLOAT_EQ(slider->Value(), 30);
-    EXPECT_FLOAT_EQ(slider->MaxValue(), 50);
+    EXPECT_FLOAT_EQ(slider->Value(), 20);
+    EXPECT_FLOAT_EQ(slider->MaxValue(), 40);
     a.Run(0.5);
     d->SetPosition({3, kGroundTop, 0});
     a.Frame();
@@ -206,7 +206,7 @@ TEST(EnemyHealth, TheBarShowsOnceHurtFollowsTheEnemyAndHidesAtDeath) {
     const Rect r = slider->ScreenRect();
     EXPECT_NEAR(r.x + r.w / 2, expected.x, 0.5f);
     EXPECT_NEAR(r.y + r.h / 2, expected.y, 0.5f);
-    a.Health(d)->TakeDamage(30);
+    a.Health(d)->TakeDamage(20);
     EXPECT_FALSE(bar->ActiveSelf());
 }
 
@@ -263,7 +263,7 @@ TEST(Pickups, OnlyThePlayerCollects) {
         int money, earned, healthAfter;
         bool coinGone, dropGone;
     } cases[] = {
-        {"the player", "Player", 50, 5, 5, 70, true, true},
+        {"the player", "Player", 50, 5, 5, 80, true, true},
         {"the player at full health", "Player", 100, 5, 5, 100, true, true},
         {"an enemy", "Enemy", 50, 0, 0, 50, false, false},
     };

@@ -74,6 +74,38 @@ TEST(Fenrir, LungeJumpsOnceBitesAndRecoversThenLungesAgain) {
     EXPECT_EQ(a.Errors(), 0);
 }
 
+// The lunge's jump reads as a leap, and a player who jumps over the lunge and lands at Fenrir's
+// own x (or just past it) is bitten again: the head, not the middle, goes for the player.
+TEST(Fenrir, LeapsHighAndBitesAPlayerWhoJumpedOverIt) {
+    {
+        Arena a;
+        Wolf f(a, 0);
+        a.Frames(2);
+        a.MovePlayer(-5);
+        const float ground = f.e->Position().y;
+        float highest = 0;
+        for (int i = 0; i < 150 && !f.script->attacked; ++i) {
+            a.Frame();
+            highest = std::max(highest, f.e->Position().y - ground);
+        }
+        EXPECT_GT(highest, 0.6f) << "a leap, not a hop";
+        EXPECT_LT(highest, 2.5f) << "not over the player's head";
+    }
+    for (float landed : {0.0f, 0.1f, -0.1f}) {
+        SCOPED_TRACE(landed);
+        Arena a;
+        Wolf f(a, 0);
+        a.Frames(2);
+        a.MovePlayer(-5);
+        for (int i = 0; i < 150 && !f.script->Jumped(); ++i) a.Frame();
+        ASSERT_EQ(a.status->currentHealth, 100);
+        // Over it as it leaps: the player lands at its x, behind its head.
+        a.MovePlayer(f.e->Position().x + landed);
+        a.Run(3);
+        EXPECT_LT(a.status->currentHealth, 100) << "bitten within 3 s";
+    }
+}
+
 // Leaving the zone during the recovery ends it at once, and what was counted off `delay` is not
 // given back: the next recovery is shorter.
 TEST(Fenrir, RecoveryCutShortKeepsWhatWasCountedOffTheDelay) {

@@ -59,13 +59,15 @@ TEST(Witch, AttacksAtOnceThenOnceEveryCooldownFacingThePlayer) {
     EXPECT_TRUE(c->inAttackRange);
     EXPECT_TRUE(c->attacking) << "no wait for a direction change";
     EXPECT_EQ(Throws(a), 1);
-    EXPECT_EQ(a.Count(kBolt), 1);
+    EXPECT_EQ(a.Count(kBolt), 0) << "the cast shows before the bolt leaves her hand";
     EXPECT_TRUE(witch->GetComponent<Animator>()->GetBool("Cooldown"));
+    a.Run(0.4);
+    EXPECT_EQ(a.Count(kBolt), 1) << "0.4 s into the cast";
     a.Run(1.0);
-    EXPECT_EQ(a.status->currentHealth, 90) << "the bolt flew 3 units and hit";
+    EXPECT_EQ(a.status->currentHealth, 96) << "the bolt flew 3 units and hit";
     EXPECT_EQ(a.Count(kBolt), 0);
 
-    a.Run(1.4);
+    a.Run(0.96);
     EXPECT_EQ(Throws(a), 1) << "still cooling down at 2.4 s";
     a.Run(0.2);
     EXPECT_EQ(Throws(a), 2) << "the player stayed: the next bolt at 2.5 s";
@@ -81,13 +83,13 @@ TEST(Witch, AttacksAtOnceThenOnceEveryCooldownFacingThePlayer) {
     EXPECT_EQ(c->MovementDirection(), -1);
     EXPECT_FALSE(c->flipIdle) << "a direction change during an attack makes no turn pause";
     EXPECT_NEAR(witch->Position().x, standsAt, 0.01f) << "she stands while she attacks";
-    a.Run(1.0);
-    EXPECT_EQ(a.status->currentHealth, 70) << "each of the three bolts hit once";
+    a.Run(1.4);
+    EXPECT_EQ(a.status->currentHealth, 88) << "each of the three bolts hit once";
 
     // The player leaves during the cooldown: at its end she walks on toward where the player
     // was, and turns flipTime later.
     a.MovePlayer(-20);
-    a.Run(1.6);
+    a.Run(1.2);
     EXPECT_FALSE(c->attacking);
     EXPECT_EQ(Throws(a), 3);
     EXPECT_EQ(Sign(Vx(witch)), -1);
@@ -138,7 +140,7 @@ TEST(Witch, DeathInATurnPauseOrACooldownThrowsNoFurtherBolt) {
         const char* when;
         float playerX;  // where the player stands while she lives
         double killAt;
-    } cases[] = {{"turn pause", -20, 4.5}, {"cooldown", 3, 0.2}};
+    } cases[] = {{"turn pause", -20, 4.5}, {"cooldown", 3, 0.5}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.when);
         Arena a;
@@ -159,7 +161,7 @@ TEST(Witch, DeathInATurnPauseOrACooldownThrowsNoFurtherBolt) {
         EXPECT_EQ(Throws(a), thrown);
         EXPECT_EQ(a.Count("EnemyWitch(Clone)"), 0) << "removed destroyTime after her death";
         // A bolt thrown before her death flies on and hits.
-        EXPECT_EQ(a.status->currentHealth, 100 - 10 * thrown);
+        EXPECT_EQ(a.status->currentHealth, 100 - 4 * thrown);
         EXPECT_EQ(a.Errors(), 0) << (a.log.Lines().empty() ? "" : a.log.Lines().back().text);
     }
 }
@@ -205,7 +207,7 @@ TEST(WitchBolt, HomesAtConstantSpeedThroughWallsAndEnemiesAndHurtsByItsOwnDamage
         int lost;
     } cases[] = {
         {"its own damage, though a draug's comes first in the scene", true, 7, 7},
-        {"none of its own: the scene's first", true, 0, 10},
+        {"none of its own: the scene's first", true, 0, 7},
         {"none anywhere: a harmless burst", false, 0, 0},
     };
     for (const Case& k : cases) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real battle fought by the good bot with a strong profile to the third boss fight and
-# beyond, quickly: a copy of the game's content whose battle starts its boss fights at 3, 6,
-# 12 and 24 kills. A dump every quarter second must show the Fallen God arriving at the third
-# fight together with its arrival effect and the god's death starting wave 4 with one more
-# witch allowed, and the log no error. Bolts of both kinds must be seen: the player hops all
+# beyond, quickly: a copy of the game's content whose battle starts its boss fights at 3, 7,
+# 13 and 22 kills (each wave asks half as many again as the one before). A dump every quarter
+# second must show the Fallen God arriving at the third fight together with its arrival
+# effect and the god's death starting wave 4 with one more witch allowed, and the log no
+# error. Bolts of both kinds must be seen: the player hops all
 # the time (god_battle.input), and whether a bolt falls or runs along the ground depends on
 # whether it is in the air when the god calls it, so a battle may well show only one kind;
 # further battles with other seeds are fought until both kinds have been seen (three at most).
@@ -16,7 +17,7 @@ python3 - "$dir/content/scenes/SampleScene.json" <<'PY'
 import json, sys
 scene = json.load(open(sys.argv[1]))
 spawner = next(e for e in scene["entities"] if e.get("name") == "EnemySpawner")
-spawner["scripts"][0]["fields"].update({"bossLevelTrigger": 3, "bossLevelTriggerMultiplier": 2})
+spawner["scripts"][0]["fields"].update({"bossLevelTrigger": 3, "bossLevelTriggerMultiplier": 1.5})
 json.dump(scene, open(sys.argv[1], "w"))
 PY
 mkdir "$dir/data"

@@ -144,12 +144,13 @@ TEST(PlayerStatus, GameOverScreenTwoSecondsOfGameTimeAfterTheFatalHit) {
     }
 }
 
-TEST(PlayerStatus, HealthPickUpsAddUnlessHealthIsExactlyTheMaximum) {
+// The bar shows the maximum as full: a pick-up never lifts health past it.
+TEST(PlayerStatus, HealthPickUpsAddUpToTheMaximumAndNoFurther) {
     struct Case {
         int health;
         int expected;
     };
-    const Case cases[] = {{90, 110}, {100, 100}, {110, 130}, {40, 60}};
+    const Case cases[] = {{90, 100}, {81, 100}, {80, 100}, {100, 100}, {40, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.health);
         Battle b;

@@ -97,12 +97,22 @@ void FenrirMovementScript::StepToward(float x, float y) {
         self.SetPosition({p.x + dx / gap * step, p.y + dy / gap * step, 0});
 }
 
-// The position is moved directly; the body keeps the velocity of the last Move.
+// How far ahead of Fenrir's middle its bite box sits (its head), in world units.
+float FenrirMovementScript::HeadReach() const {
+    const auto* check = GetEntity().GetScriptInChildren<FenrirAttackCheck>();
+    const Collider* bite = check ? SolidCollider(check->GetEntity()) : nullptr;
+    return bite ? std::fabs(bite->offset.x) * kScale : 0;
+}
+
+// The position is moved directly; the body keeps the velocity of the last Move. The lunge
+// aims its head, not its middle, at the player: a player who jumped over it and stands at its
+// x would otherwise be trailed forever a head's length short of the bite.
 void FenrirMovementScript::AttackMove() {
     const Entity* player = target.Get();
     if (!player) return;
     Flip();
-    const float x = player->Position().x;
+    const float ahead = GetEntity().LocalScale().x > 0 ? -1.0f : 1.0f;  // the art looks left at +x
+    const float x = player->Position().x - ahead * HeadReach();
     const float y = GetEntity().Position().y;
     StepToward(x, y);
     if (Distance(GetEntity().Position(), player->Position()) < kCloseIn && !attacked) {

@@ -1,8 +1,8 @@
 #pragma once
 // Fenrir: runs to and fro, turning every `flipTime` seconds (its first frame turns it, so a
 // fresh Fenrir sets out leftward). While the player is inside its attack check it lunges:
-// it slides toward the player's x at `attackSpeed` by its position, closing at double pace
-// and jumping once inside 3 units. A bite (FenrirAttackCheck) sends it off in +x for what is
+// it slides at `attackSpeed` by its position until its head (the bite box) is at the player's
+// x, closing at double pace and leaping once inside 3 units. A bite (FenrirAttackCheck) sends it off in +x for what is
 // left of `delay`, then it lunges again. At its death it falls with gravity scale 3 and the
 // player passes through it. Facing: the art looks left at a positive x scale.
 #include "content/Reflect.h"
@@ -65,6 +65,7 @@ class FenrirMovementScript : public Script {
     void FlipTimer();
     void AfterAttack();
     void StepToward(float x, float y);
+    float HeadReach() const;
     void Die();
 };
 

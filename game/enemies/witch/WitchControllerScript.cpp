@@ -7,6 +7,7 @@
 #include "enemies/common/Facing.h"
 #include "core/World.h"
 #include "enemies/common/EnemyHealth.h"
+#include "enemies/common/ReactionTime.h"
 #include "physics/Physics.h"
 #include "player/PlayerStatus.h"
 #include "presentation/SoundManager.h"
@@ -55,8 +56,7 @@ void WitchControllerScript::Attack() {
     Flip();
     animator->SetBool("Walking", false);
     animator->SetTrigger("Attack");
-    if (Entity* bolt = GetWorld().Content()->Instantiate(GetWorld(), lightningBoltPrefab))
-        bolt->SetPosition(GetEntity().Position());
+    Start(Throw());
     Start(Cooldown());
     SoundManager::PlaySound(GetWorld(), "witchAttack");
 }
@@ -87,6 +87,14 @@ Sequence WitchControllerScript::ChangeDirection() {
     movementDirection = -movementDirection;
     // During an attack this only faces the player; the cooldown starts the next direction change.
     if (!Dead()) Flip();
+}
+
+// Her death or the player's ends the cast unthrown: the sequence goes with the controller.
+Sequence WitchControllerScript::Throw() {
+    co_await Wait(kReactionTime);
+    if (PlayerStatus* player = GetWorld().FindScript<PlayerStatus>(); player && player->isDead) co_return;
+    if (Entity* bolt = GetWorld().Content()->Instantiate(GetWorld(), lightningBoltPrefab))
+        bolt->SetPosition(GetEntity().Position());
 }
 
 Sequence WitchControllerScript::Cooldown() {

@@ -2,7 +2,9 @@
 // The witch's behaviour. She patrols: flipTime seconds of walking, then a turn pause of
 // flipIdleTime ("Turning"), then the other way (4 s walk, 2 s pause with the defaults; a fresh
 // witch walks toward +x). The player entering her attack zone makes her stop, face the player
-// and throw a lightning bolt, then wait out cooldownTime; while the player stays she throws
+// and cast; the bolt leaves her hand a reaction time after the cast shows (kReactionTime), so
+// even a witch just out of her portal beside the player cannot hit at once. She then waits
+// out cooldownTime, counted from the cast's start; while the player stays she throws
 // again after every cooldown. A wall check turns her away from the arena's walls and blinds
 // her to them until her next direction change. At her own death she fires "Death" and the
 // controller removes itself (its sequences end with it); once the player is dead she idles
@@ -73,6 +75,7 @@ private:
     void Flip();
     bool Dead() const;
     Sequence Cooldown();
+    Sequence Throw();
     Sequence ChangeDirection();
     Sequence FlipIdle();
 };
