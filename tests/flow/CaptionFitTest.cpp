@@ -13,6 +13,7 @@
 
 #include "FlowTest.h"
 #include "sdl/SdlCanvas.h"
+#include "ui/ControlsScreenScript.h"
 #include "ui/PlayerOptions.h"
 #include "ui/Widgets.h"
 
@@ -87,6 +88,11 @@ TEST(CaptionFit, EveryCaptionFitsItsBoxInEveryPanelAtBothTextSizesAndEveryShape)
                 test::Frame(g.world);
                 // A key pressed: the desktop's captions, keys and all. Then every panel shown at once.
                 test::PressKey(g.world, Key::F3);
+                // The controls screen writes its keys into its buttons as it opens.
+                if (auto* controls = g.world.FindScript<game::ControlsScreenScript>()) {
+                    controls->Open();
+                    test::Frame(g.world);
+                }
                 for (const auto& e : g.world.Entities())
                     if (e->GetComponent<Widget>())
                         for (Entity* p = e.get(); p; p = p->Parent()) p->SetActive(true);
