@@ -95,11 +95,13 @@ void ControlsHintScript::OnFrame() {
         return;
     }
     const Input& in = GetWorld().GetInput();
+    // While a menu holds the game still, its panels have the screen: the hint waits, blank.
+    const bool paused = GetWorld().TimeScale() == 0;
     size_t i = 0;
     for (Entity* child : GetEntity().Children()) {
         auto* label = child->GetComponent<Label>();
         if (!label) continue;
-        label->SetText(i < left_.size() ? LineFor(left_[i], in) : std::string());
+        label->SetText(!paused && i < left_.size() ? LineFor(left_[i], in) : std::string());
         ++i;
     }
 }

@@ -62,6 +62,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::DecodeLoop() {
+    // SDL keeps data of each thread (its error text) that it frees only for its own threads.
+    struct FreeSdlThreadData { ~FreeSdlThreadData() { SDL_TLSCleanup(); } } freeOnExit;
     std::unique_lock<std::mutex> lock(decodeMutex_);
     for (;;) {
         decodeWake_.wait(lock, [this] { return stopDecoding_ || !toDecode_.empty(); });

@@ -78,6 +78,8 @@ void SdlCanvas::Prefetch(std::vector<std::string> imageFiles) {
         if (!loaded) prefetched_.push_back({std::move(f)});
     }
     prefetcher_ = std::thread([this] {
+        // SDL keeps data of each thread (its error text) that it frees only for its own threads.
+        struct FreeSdlThreadData { ~FreeSdlThreadData() { SDL_TLSCleanup(); } } freeOnExit;
         for (size_t i = 0;; ++i) {
             std::string file;
             {

@@ -40,6 +40,8 @@ TEST(ControlsHint, TellsWhatToPressUntilEachIsDoneAndThenNeverAgain) {
             << "a fresh start is the pointer's";
         FrameWith(g.world, [](Input& in) { in.KeyEvent(Key::Escape, true); });  // the keyboard now: the pause menu opens
         FrameWith(g.world, [](Input& in) { in.KeyEvent(Key::Escape, false); });
+        Frames(g.world, 1);
+        EXPECT_TRUE(Lines(g.world).empty()) << "the pause menu has the screen";
         PressKey(g.world, Key::Escape);
         Frames(g.world, 2);
         EXPECT_EQ(Lines(g.world), (std::vector<std::string>{"Walk  [Left] [Right]", "Jump  [Space]", "Attack  [J]", "Roll  [Shift]",
