@@ -17,18 +17,10 @@ set(DRAUG_LEVELS "log,io" "core" "content" "input,store,audio,physics,render" "a
 # The game's floors, lowest first, in the same form; a file at the top of game/ is above them all.
 set(DRAUG_GAME_LEVELS "common" "presentation" "player" "enemies" "progression" "hub,spawning" "ui" "bot")
 
-# Arrows of the game known to point up, "file -> floor": each one a report to a script of a
-# floor above (the score, the profile, the spawner's count) that an interface of common/ is to
-# take over. One listed here lets that arrow be and fails the check once it is gone.
-set(DRAUG_GAME_KNOWN_UP
-  "enemies/common/CoinDropScript.cpp -> hub"
-  "enemies/common/CoinDropScript.cpp -> progression"
-  "enemies/common/EnemyAttackDamage.cpp -> progression"
-  "enemies/common/EnemyHealth.cpp -> progression"
-  "enemies/common/EnemyHealth.cpp -> spawning"
-  "enemies/peikko/PeikkoControllerScript.cpp -> progression"
-  "player/PlayerAttack.cpp -> progression"
-  "player/PlayerStatus.cpp -> progression")
+# Arrows of the game known to point up, "file -> floor": none now (a script that reports to
+# one of a floor above does it through an interface of common/). One listed here lets that
+# arrow be and fails the check once it is gone.
+set(DRAUG_GAME_KNOWN_UP)
 
 # Arrows known to point up, "file -> room": none now. One listed here lets that arrow be and
 # fails the check once it is gone, so that the list stays true.
@@ -152,9 +144,12 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "check_includes: ${n} files read; the include graph of platform/ and game/ is wrong:\n  ${text}")
 endif()
-list(LENGTH DRAUG_GAME_KNOWN_UP n_game_known)
 set(known "${DRAUG_KNOWN_UP}")
 if(NOT known)
   set(known "none")
 endif()
-message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${known} in the engine, ${n_game_known} in the game); Box2D only in physics/")
+set(game_known "${DRAUG_GAME_KNOWN_UP}")
+if(NOT game_known)
+  set(game_known "none")
+endif()
+message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${known} in the engine, ${game_known} in the game); Box2D only in physics/")
