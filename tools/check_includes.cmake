@@ -2,7 +2,7 @@
 # point to the file's own room, a room beside it or one below it, and never outside platform/.
 # The game's floors the same way: every #include of a file of game/ from game/ points to the
 # file's own floor, one beside it or one below it (the game may include any room of the engine,
-# but not core/WorldRooms.h, the world's face to the rooms).
+# but not the rooms-only headers, the faces of the world and the physics world to the rooms).
 # Box2D stays behind physics/: only the sources of platform/physics/ include it, never a header
 # (so no Box2D type reaches a public one), another room, the game or the executable.
 # Run as: cmake -DROOT=<folder that holds platform/> -P tools/check_includes.cmake
@@ -13,6 +13,9 @@ cmake_minimum_required(VERSION 3.25)
 
 # The rooms, lowest first; rooms in one entry (split by ',') are beside each other.
 set(DRAUG_LEVELS "log,io" "core" "content" "input,store,audio,physics,render" "anim,ui,ads" "app" "sdl")
+
+# What the engine's rooms reach of the world and of physics and the game's scripts do not.
+set(DRAUG_ROOMS_ONLY "core/WorldRooms.h" "physics/PhysicsRooms.h")
 
 # The game's floors, lowest first, in the same form; a file at the top of game/ is above them all.
 set(DRAUG_GAME_LEVELS "common" "presentation" "player" "enemies" "progression" "hub,spawning" "ui" "bot")
@@ -112,7 +115,7 @@ foreach(src IN LISTS game_sources)
   file(STRINGS "${ROOT}/game/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
-    if(target STREQUAL "core/WorldRooms.h")
+    if(target IN_LIST DRAUG_ROOMS_ONLY)
       list(APPEND problems "game/${src}: includes \"${target}\", which only the engine's rooms may")
       continue()
     endif()
