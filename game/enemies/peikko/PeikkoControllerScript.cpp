@@ -44,13 +44,7 @@ void PeikkoControllerScript::Attack() {
 
 Sequence PeikkoControllerScript::Cooldown(int time) {
     co_await Wait(static_cast<float>(time));
-    if (inAttackRange) {
-        Flip();
-        Attack();
-    } else {
-        attaking = false;
-        animator->Play("Peikko_walk_anim");
-    }
+    StrikeAgainOrWalk("Peikko_walk_anim");
 }
 
 // The hit-stop flag is read when the blow lands, not when the strike starts.
