@@ -15,7 +15,8 @@
 // layer it meets, awake or at rest, except that two things that never move (no body or a
 // static body on both sides) never meet, and parts of one body never meet each other. A zone
 // whose shape changes, or a solid collider rebuilt for a new shape, keeps the pairs that
-// still overlap: no exit, no second entry.
+// still overlap: no exit, no second entry. A dynamic body whose only colliders are zones
+// weighs 1 kg (Box2D would not let a body without mass fall).
 //
 // Zone and contact events are recorded while Box2D steps and handed to the scripts after the
 // step, each handle checked again. What a zone reports when things are switched off:
