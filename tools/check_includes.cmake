@@ -2,7 +2,7 @@
 # point to the file's own room, a room beside it or one below it, and never outside platform/.
 # The game's floors the same way: every #include of a file of game/ from game/ points to the
 # file's own floor, one beside it or one below it (the game may include any room of the engine,
-# but not core/WorldRooms.h, the world's face to the rooms).
+# but not the rooms-only headers, the faces of the world and the physics world to the rooms).
 # Box2D stays behind physics/: only the sources of platform/physics/ include it, never a header
 # (so no Box2D type reaches a public one), another room, the game or the executable.
 # Run as: cmake -DROOT=<folder that holds platform/> -P tools/check_includes.cmake
@@ -14,21 +14,16 @@ cmake_minimum_required(VERSION 3.25)
 # The rooms, lowest first; rooms in one entry (split by ',') are beside each other.
 set(DRAUG_LEVELS "log,io" "core" "content" "input,store,audio,physics,render" "anim,ui,ads" "app" "sdl")
 
+# What the engine's rooms reach of the world and of physics and the game's scripts do not.
+set(DRAUG_ROOMS_ONLY "core/WorldRooms.h" "physics/PhysicsRooms.h")
+
 # The game's floors, lowest first, in the same form; a file at the top of game/ is above them all.
 set(DRAUG_GAME_LEVELS "common" "presentation" "player" "enemies" "progression" "hub,spawning" "ui" "bot")
 
-# Arrows of the game known to point up, "file -> floor": each one a report to a script of a
-# floor above (the score, the profile, the spawner's count) that an interface of common/ is to
-# take over. One listed here lets that arrow be and fails the check once it is gone.
-set(DRAUG_GAME_KNOWN_UP
-  "enemies/common/CoinDropScript.cpp -> hub"
-  "enemies/common/CoinDropScript.cpp -> progression"
-  "enemies/common/EnemyAttackDamage.cpp -> progression"
-  "enemies/common/EnemyHealth.cpp -> progression"
-  "enemies/common/EnemyHealth.cpp -> spawning"
-  "enemies/peikko/PeikkoControllerScript.cpp -> progression"
-  "player/PlayerAttack.cpp -> progression"
-  "player/PlayerStatus.cpp -> progression")
+# Arrows of the game known to point up, "file -> floor": none now (a script that reports to
+# one of a floor above does it through an interface of common/). One listed here lets that
+# arrow be and fails the check once it is gone.
+set(DRAUG_GAME_KNOWN_UP)
 
 # Arrows known to point up, "file -> room": none now. One listed here lets that arrow be and
 # fails the check once it is gone, so that the list stays true.
@@ -120,7 +115,7 @@ foreach(src IN LISTS game_sources)
   file(STRINGS "${ROOT}/game/${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
-    if(target STREQUAL "core/WorldRooms.h")
+    if(target IN_LIST DRAUG_ROOMS_ONLY)
       list(APPEND problems "game/${src}: includes \"${target}\", which only the engine's rooms may")
       continue()
     endif()
@@ -152,9 +147,12 @@ if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "check_includes: ${n} files read; the include graph of platform/ and game/ is wrong:\n  ${text}")
 endif()
-list(LENGTH DRAUG_GAME_KNOWN_UP n_game_known)
 set(known "${DRAUG_KNOWN_UP}")
 if(NOT known)
   set(known "none")
 endif()
-message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${known} in the engine, ${n_game_known} in the game); Box2D only in physics/")
+set(game_known "${DRAUG_GAME_KNOWN_UP}")
+if(NOT game_known)
+  set(game_known "none")
+endif()
+message(STATUS "check_includes: ${n} files read; every include points down or beside (known upward: ${known} in the engine, ${game_known} in the game); Box2D only in physics/")

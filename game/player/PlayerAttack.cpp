@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/Profile.h"
 #include "content/Reflect.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
@@ -9,12 +10,11 @@
 #include "physics/Physics.h"
 #include "player/PlayerStatus.h"
 #include "presentation/SoundManager.h"
-#include "progression/GameManagerScript.h"
 
 namespace draug::game {
 
 void PlayerAttack::OnBegin() {
-    if (auto* profile = GetWorld().FindScript<GameManagerScript>()) weaponDamage = profile->maxDamage;
+    if (auto* profile = GetWorld().FindScript<Profile>()) weaponDamage = profile->MaxDamage();
 }
 
 void PlayerAttack::Attack() {

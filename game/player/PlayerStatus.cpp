@@ -1,27 +1,26 @@
 #include "player/PlayerStatus.h"
 
+#include "common/Profile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "physics/Physics.h"
 #include "player/PlayerController.h"
 #include "presentation/ScreenShakeScript.h"
 #include "presentation/SoundManager.h"
-#include "progression/GameManagerScript.h"
-#include "progression/LevelManagerScript.h"
 #include "render/Sprite.h"
 #include "ui/PlayerOptions.h"
 
 namespace draug::game {
 
 void PlayerStatus::OnBegin() {
-    levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
+    levelManagerScript = GetWorld().FindScript<Battle>();
     // A player placed from its template cannot point into the scene's canvas: it then takes
     // the scene's health bar.
     if (!healthBarScript) healthBarScript = GetWorld().FindScript<HealthBarScript>();
-    if (auto* profile = GetWorld().FindScript<GameManagerScript>()) {
-        currentHealth = profile->maxHealth;
+    if (auto* profile = GetWorld().FindScript<Profile>()) {
+        currentHealth = profile->MaxHealth();
         // The bar's range is the bought maximum, so a full bar is full health after upgrades too.
-        if (healthBarScript) healthBarScript->SetMaxHealth(profile->maxHealth);
+        if (healthBarScript) healthBarScript->SetMaxHealth(profile->MaxHealth());
     }
 }
 
@@ -30,18 +29,18 @@ void PlayerStatus::TakeDamage(int damage) {
     if (auto* shake = GetWorld().FindScript<ScreenShakeScript>()) shake->StartShake(0.04f, 0.4f);
     currentHealth -= damage;
     if (healthBarScript) healthBarScript->UpdateHealth(currentHealth);
-    if (LevelManagerScript* lm = levelManagerScript.Get(); lm && !lm->damageEffetBool)
-        Start(lm->DamageEffectDelay(0.05f));
+    if (Battle* battle = levelManagerScript.Get(); battle && !battle->HitStopping())
+        Start(battle->HitStopAfter(0.05f));
     Start(ColorEffect());
     // Death's first stretch raises isDead at once, so a second hit in this frame is ignored.
     if (currentHealth <= 0) Start(Death());
 }
 
 void PlayerStatus::AddHealth(int healthDrop) {
-    auto* profile = GetWorld().FindScript<GameManagerScript>();
-    if (profile && currentHealth >= profile->maxHealth) return;
+    auto* profile = GetWorld().FindScript<Profile>();
+    if (profile && currentHealth >= profile->MaxHealth()) return;
     currentHealth += healthDrop;
-    if (profile && currentHealth > profile->maxHealth) currentHealth = profile->maxHealth;
+    if (profile && currentHealth > profile->MaxHealth()) currentHealth = profile->MaxHealth();
     if (healthBarScript) healthBarScript->UpdateHealth(currentHealth);
 }
 
@@ -66,10 +65,7 @@ Sequence PlayerStatus::Death() {
 
     co_await Wait(2);
 
-    LevelManagerScript* lm = levelManagerScript.Get();
-    if (!lm) co_return;
-    if (lm->gameOverScreen) lm->gameOverScreen->SetActive(true);
-    lm->GameOverScores();
+    if (Battle* battle = levelManagerScript.Get()) battle->PlayerDied();
 }
 
 void PlayerStatus::Reflect(Reflector& r) {

@@ -4,13 +4,12 @@
 // asks for the hit-stop and flashes the sprite red; at zero the death runs once: the death
 // sound and animation, the controller switched off, `isDead` raised (the enemies poll it),
 // the spawner destroyed, and two seconds of game time later the game-over screen.
+#include "common/Battle.h"
 #include "content/Reflect.h"
 #include "core/Sequence.h"
 #include "player/HealthBarScript.h"
 
 namespace draug::game {
-
-class LevelManagerScript;
 
 class PlayerStatus : public Script {
 public:
@@ -28,7 +27,7 @@ private:
     Sequence ColorEffect();
     Sequence Death();
 
-    Ref<LevelManagerScript> levelManagerScript;
+    Ref<Battle> levelManagerScript;  // the battle under way; none on the trail
 };
 
 }  // namespace draug::game

@@ -12,11 +12,12 @@
 // Readers find the profile as the first live GameManagerScript of the scene.
 #include <vector>
 
+#include "common/Profile.h"
 #include "content/Reflect.h"
 
 namespace draug::game {
 
-class GameManagerScript : public Script {
+class GameManagerScript : public Script, public Profile {
 public:
     // The world's registered profile; null once it is destroyed, or before one is made.
     static GameManagerScript* Registered(World& world);
@@ -28,7 +29,7 @@ public:
     int healthPrice = 20;
     int attackPrice = 20;
 
-    void AddMoney(int value);
+    void AddMoney(int value) override;
     void NewHighScore(int score);
     // What came of a purchase: made and saved, or not made because it could not be saved.
     enum class Purchase { Made, NotSaved };
@@ -37,6 +38,9 @@ public:
     // A script that shows the profile (a ProfileShown, common/ProfileShown.h) and wants to
     // hear of every purchase; the first of them still live hears it.
     void ShowIn(Script& shown);
+
+    int MaxHealth() const override { return maxHealth; }
+    int MaxDamage() const override { return maxDamage; }
 
     void OnCreate() override;
     void Reflect(Reflector& r) override;

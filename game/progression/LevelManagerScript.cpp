@@ -52,6 +52,11 @@ void LevelManagerScript::HideHud() {
     }
 }
 
+void LevelManagerScript::PlayerDied() {
+    if (gameOverScreen) gameOverScreen->SetActive(true);
+    GameOverScores();
+}
+
 void LevelManagerScript::GameOverScores() {
     HideHud();
     // Nothing earned, nothing to double: the video is not offered.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/KillCount.h"
 #include "content/Reflect.h"
 #include "core/Sequence.h"
 
@@ -28,7 +29,7 @@ namespace draug::game {
 class LevelManagerScript;
 class SongManager;
 
-class EnemySpawnerScript : public Script {
+class EnemySpawnerScript : public Script, public KillCount {
 public:
     TemplateRef draugPrefab;
     TemplateRef witchSpawnPortalPrefab;
@@ -79,7 +80,7 @@ private:
 
 public:
     // The kill report of every enemy that dies, by the dead entity's name.
-    void EnemyDestroyed(const std::string& enemy);
+    void EnemyDestroyed(const std::string& enemy) override;
     // Ends the boss fight under way; called once per boss, by its BossFightScript.
     void AfterBossFight();
     // The boss that the fight after `level` won fights brings: the Draug boss, the Peikko,

@@ -40,21 +40,31 @@ public:
     virtual void Field(const char* name, LayerMask& v) = 0;
     virtual void Field(const char* name, TemplateRef& v) = 0;
 
-    // A reference to an entity, or to a script or component found on that entity.
+    // A reference to an entity, or to a script or component found on that entity, or to a
+    // script found by an interface it implements (T not an Object).
     template <class T>
     void Field(const char* name, Ref<T>& ref) {
+        constexpr bool byInterface = !std::is_base_of_v<Object, T>;
         ObjectSlot slot;
         slot.typeName = typeid(T).name();
         slot.resolve = [](Entity* e) -> Object* {
             if constexpr (std::is_same_v<T, Entity>) return e;
+            else if constexpr (byInterface) return dynamic_cast<Script*>(e->GetScript<T>());
             else if constexpr (std::is_base_of_v<Script, T>) return e->GetScript<T>();
             else return e->GetComponent<T>();
         };
-        slot.assign = [&ref](Object* o) { ref.Reset(static_cast<T*>(o)); };
+        slot.assign = [&ref](Object* o) {
+            if constexpr (byInterface) ref.Reset(dynamic_cast<T*>(o));
+            else ref.Reset(static_cast<T*>(o));
+        };
         slot.target = [&ref]() -> Entity* {
             T* p = ref.Get();
             if (!p) return nullptr;
             if constexpr (std::is_same_v<T, Entity>) return p;
+            else if constexpr (byInterface) {
+                Script* s = dynamic_cast<Script*>(p);
+                return s ? &s->GetEntity() : nullptr;
+            }
             else return &p->GetEntity();
         };
         ObjectField(name, slot);

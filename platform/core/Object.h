@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -65,8 +66,9 @@ public:
     }
 
     void Reset(T* target = nullptr) {
-        ptr_ = target;
-        life_ = target ? static_cast<const Object*>(target)->LifeToken() : std::weak_ptr<char>();
+        const Object* o = AsObject(target);
+        ptr_ = o ? target : nullptr;
+        life_ = o ? o->LifeToken() : std::weak_ptr<char>();
     }
 
     // The target, or null once it has been destroyed (or if the Ref was never set).
@@ -85,6 +87,13 @@ public:
     bool operator==(const T* o) const { return Get() == o; }
 
 private:
+    // T is an Object, or an interface that objects implement (a script's Damageable): a
+    // target of such an interface that is no Object cannot be watched, and is not held.
+    static const Object* AsObject(const T* target) {
+        if constexpr (std::is_base_of_v<Object, T>) return target;
+        else return dynamic_cast<const Object*>(target);
+    }
+
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

@@ -86,13 +86,15 @@ void World::Unregister(Object* o, std::type_index type, uint64_t serial) {
     it->second.erase(serial);
 }
 
+bool World::Findable(const Script& s) {
+    return !s.removed_ && s.entity_->ActiveInHierarchy() && !s.entity_->IsDestroyPending();
+}
+
 Object* World::FirstLive(std::type_index type) const {
     auto it = typeIndex_.find(type);
     if (it == typeIndex_.end()) return nullptr;
-    for (auto& [serial, o] : it->second) {
-        auto* s = static_cast<Script*>(o);
-        if (!s->removed_ && s->entity_->ActiveInHierarchy() && !s->entity_->IsDestroyPending()) return o;
-    }
+    for (auto& [serial, o] : it->second)
+        if (Findable(*static_cast<Script*>(o))) return o;
     return nullptr;
 }
 
@@ -100,10 +102,8 @@ std::vector<Object*> World::AllOfType(std::type_index type) const {
     std::vector<Object*> out;
     auto it = typeIndex_.find(type);
     if (it == typeIndex_.end()) return out;
-    for (auto& [serial, o] : it->second) {
-        auto* s = static_cast<Script*>(o);
-        if (!s->removed_ && s->entity_->ActiveInHierarchy() && !s->entity_->IsDestroyPending()) out.push_back(o);
-    }
+    for (auto& [serial, o] : it->second)
+        if (Findable(*static_cast<Script*>(o))) out.push_back(o);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -55,10 +56,19 @@ public:
     // The first (earliest created) active entity with this name that is not being destroyed.
     Entity* FindEntity(const std::string& name) const;
     // The first live script of a class: earliest created, not removed, entity active and not
-    // being destroyed. Disabled scripts count.
+    // being destroyed. Disabled scripts count. T may also be an interface that script classes
+    // implement (a class not derived from Script): then the first live script that is one. That
+    // lookup walks every script, so it is for what is asked now and then, not every frame.
     template <class T>
     T* FindScript() const {
-        return static_cast<T*>(FirstLive(typeid(T)));
+        if constexpr (std::is_base_of_v<Script, T>) {
+            return static_cast<T*>(FirstLive(typeid(T)));
+        } else {
+            for (Script* s : scripts_)
+                if (s && Findable(*s))
+                    if (auto* t = dynamic_cast<T*>(s)) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> FindScripts() const {
@@ -208,6 +218,7 @@ private:
         for (System* s : systems_) s->OnSceneLoaded(*this);
     }
 
+    static bool Findable(const Script& s);
     Object* FirstLive(std::type_index type) const;
     std::vector<Object*> AllOfType(std::type_index type) const;
     void RunPendingBegins();

@@ -318,8 +318,6 @@ Vec2 PhysicsWorld::Gravity() const {
     return {g.x, g.y};
 }
 
-size_t PhysicsWorld::BodyCount() const { return native_->world.GetBodyCount(); }
-
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     bool was = LayersCollide(a, b);

@@ -15,7 +15,8 @@
 // layer it meets, awake or at rest, except that two things that never move (no body or a
 // static body on both sides) never meet, and parts of one body never meet each other. A zone
 // whose shape changes, or a solid collider rebuilt for a new shape, keeps the pairs that
-// still overlap: no exit, no second entry.
+// still overlap: no exit, no second entry. A dynamic body whose only colliders are zones
+// weighs 1 kg (Box2D would not let a body without mass fall).
 //
 // Zone and contact events are recorded while Box2D steps and handed to the scripts after the
 // step, each handle checked again. What a zone reports when things are switched off:
@@ -146,6 +147,8 @@ private:
     std::vector<Collider*> holders_;
 };
 
+// The physics world as scripts use it. The frame steps it as a FramePhysics (core/Services.h);
+// the rooms' debug overlay reaches its outlines through physics/PhysicsRooms.h.
 class PhysicsWorld final : public FramePhysics {
 public:
     explicit PhysicsWorld(World& world);
@@ -157,7 +160,6 @@ public:
     // The collision matrix: every pair collides until switched off. Applies to zones too.
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
-    void ResetLayerCollisions() override;  // all pairs on again (a new scene)
     void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     bool ShouldCollide(const Collider* a, const Collider* b) const;
 
@@ -165,21 +167,27 @@ public:
     std::vector<Collider*> OverlapCircle(Vec2 center, float radius, LayerMask mask);
     std::vector<Collider*> OverlapPoint(Vec2 point, LayerMask mask = LayerMask{~0u});
 
+private:
+    friend class Body;
+    friend class Collider;
+    friend class PhysicsRooms;
+
+    // ---- The frame's steps (FramePhysics)
     // Moves bodies to their entities where scripts moved them, steps, writes positions back.
     void Step(float dt) override;
     // Hands recorded zone and contact events to the scripts.
     void DispatchEvents() override;
     void EntitiesAt(Vec2 point, std::vector<Entity*>& out) override;
+    void ResetLayerCollisions() override;  // all pairs on again (a new scene)
 
-    size_t BodyCount() const;
-    // The debug overlay's view: every collider's outline as a closed loop of world points
-    // (a circle as a polygon), solids where their bodies stand, zones where they were last
-    // placed, each with its kind.
+    // ---- For PhysicsRooms: the debug overlay's view, every collider's outline as a closed
+    // loop of world points (a circle as a polygon), solids where their bodies stand, zones
+    // where they were last placed, each with its kind.
     enum class OutlineKind { StaticSolid, MovingSolid, Zone };
     using OutlineFn = std::function<void(const Vec2* points, int count, OutlineKind kind)>;
     void ForEachShapeOutline(const OutlineFn& fn) const;
 
-    // Internal.
+    // ---- For Body and Collider
     void Track(Collider* c);
     void Untrack(Collider* c);
     void Track(Body* b);
@@ -218,7 +226,6 @@ private:
     std::vector<Body*> bodies_;
     std::vector<PendingEvent> events_;
     bool dispatching_ = false;
-    friend class Collider;
 };
 
 }  // namespace draug

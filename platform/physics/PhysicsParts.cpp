@@ -53,7 +53,8 @@ void LoadColliders(Entity& e, const json& j, LoadContext& ctx) {
 }
 
 void LoadLayerCollisionsOff(World& world, const json* j, LoadContext& ctx) {
-    world.Physics().ResetLayerCollisions();
+    FramePhysics& frame = world.Physics();  // as a new scene begins: every pair on again
+    frame.ResetLayerCollisions();
     if (!j) return;
     if (!j->is_array()) ctx.Fail(nullptr, "field 'layerCollisionsOff': expected a list of pairs of layers");
     for (auto& pair : *j) {

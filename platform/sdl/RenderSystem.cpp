@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "core/Entity.h"
 #include "physics/Physics.h"
+#include "physics/PhysicsRooms.h"
 #include "render/Camera.h"
 #include "render/Particles.h"
 #include "render/Canvas.h"
@@ -150,8 +151,8 @@ void RenderSystem::DrawColliders(World& world, const Camera& camera) {
     const Color solidMoving{0.25f, 1.0f, 0.35f, 0.9f};
     const Color solidStatic{0.35f, 0.65f, 1.0f, 0.9f};
     const Color zone{1.0f, 0.75f, 0.1f, 0.9f};
-    using Kind = PhysicsWorld::OutlineKind;
-    world.Physics().ForEachShapeOutline([&](const Vec2* points, int count, Kind kind) {
+    using Kind = PhysicsRooms::OutlineKind;
+    PhysicsRooms::ForEachShapeOutline(world.Physics(), [&](const Vec2* points, int count, Kind kind) {
         Color c = kind == Kind::Zone ? zone : kind == Kind::StaticSolid ? solidStatic : solidMoving;
         auto screen = [&](Vec2 p) { return camera.WorldToScreen({p.x, p.y, 0}); };
         for (int i = 0; i < count; ++i) canvas_.Line(screen(points[i]), screen(points[(i + 1) % count]), c);

@@ -49,7 +49,8 @@ const char* kScene = R"({"scene": "Battle", "layerCollisionsOff": [[7, "Guards"]
      "children": [{"name": "Feet", "position": [0, -1]}],
      "scripts": [{"class": "AllFields", "fields": {
         "count": 3, "speed": 2.5, "flag": true, "text": "Bjørn", "v2": [1, 2], "v3": [1, 2, 3],
-        "tint": [1, 0, 0], "mask": [6, "Guards"], "prefab": "Coin", "target": "Player/Feet", "recorder": "Judge"}}]},
+        "tint": [1, 0, 0], "mask": [6, "Guards"], "prefab": "Coin", "target": "Player/Feet", "recorder": "Judge",
+        "ringing": "Judge"}}]},
     {"name": "Judge", "layer": "Guards", "active": false, "scripts": [{"class": "Recorder", "enabled": false}]},
     {"template": "Coin", "name": "PlacedCoin", "position": [4, 0]}]})";
 
@@ -77,6 +78,7 @@ TEST(Content, SceneLoadsFieldsReferencesAndParts) {
     EXPECT_EQ(f->target.Get(), player->FindChild("Feet"));
     ASSERT_TRUE(f->recorder);
     EXPECT_FALSE(f->recorder->IsEnabled());
+    EXPECT_EQ(f->ringing.Get(), f->recorder.Get()) << "found on the entity by the interface";
     EXPECT_EQ(player->Layer(), 3);
     EXPECT_EQ(f->recorder->GetEntity().Layer(), 8);
     EXPECT_FALSE(w.Physics().LayersCollide(7, 8));
@@ -117,6 +119,7 @@ TEST(Content, ErrorsNameTheFileTheEntityAndTheField) {
         {"wrong type", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"count": "three"}}]}]})", "field 'count'", "expected a whole number"},
         {"bad reference", R"({"entities": [{"name": "A", "children": [{"name": "B", "scripts": [{"class": "AllFields", "fields": {"target": "Nowhere/X"}}]}]}]})", "entity 'A/B'", "field 'target': no entity at path 'Nowhere/X'"},
         {"reference of wrong kind", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"recorder": "A"}}]}]})", "field 'recorder'", "no part or script"},
+        {"reference by interface of wrong kind", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"ringing": "A"}}]}]})", "field 'ringing'", "no part or script"},
         {"missing template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Ghost"}}]}]})", "field 'prefab'", "Ghost"},
         {"unknown part", R"({"entities": [{"name": "A", "rigidbody": {}}]})", "entity 'A'", "unknown field 'rigidbody'"},
         {"bad layer", R"({"entities": [{"name": "A", "layer": 40}]})", "entity 'A'", "field 'layer'"},
@@ -258,6 +261,7 @@ TEST(Content, DumpListsEntitiesWithScriptFields) {
     ASSERT_NE(it, dump.end());
     EXPECT_EQ((*it)["scripts"][0]["class"], "AllFields");
     EXPECT_EQ((*it)["scripts"][0]["fields"]["target"], "Player/Feet");
+    EXPECT_EQ((*it)["scripts"][0]["fields"]["ringing"], "Judge");
     EXPECT_EQ((*it)["scripts"][0]["fields"]["count"], 3);
 }
 

@@ -144,6 +144,33 @@ TEST(Lookups, FirstLiveByClassAndByNameSkipDestroyedAndInactive) {
     EXPECT_EQ(w.FindEntity("Other"), b);
 }
 
+TEST(Lookups, ByInterfaceTheFirstLiveScriptOfAnyClassThatImplementsIt) {
+    World w;
+    EXPECT_EQ(w.FindScript<Ringing>(), nullptr);
+    auto* early = w.CreateEntity("Early")->AddScript<Bell>();
+    w.CreateEntity("Plain")->AddScript<AllFields>();
+    auto* quiet = w.CreateEntity("Quiet")->AddScript<Recorder>(/*enabled=*/false);
+    auto* late = w.CreateEntity("Late")->AddScript<Bell>();
+    EXPECT_EQ(w.FindScript<Ringing>(), early);
+    Ref<Ringing> held = early;
+    early->GetEntity().SetActive(false);
+    EXPECT_EQ(w.FindScript<Ringing>(), quiet) << "by creation, whatever the class; a disabled script counts";
+    early->GetEntity().SetActive(true);
+    EXPECT_EQ(w.FindScript<Ringing>(), early);
+    early->GetEntity().Destroy();
+    EXPECT_EQ(w.FindScript<Ringing>(), quiet) << "one being destroyed is no longer found";
+    EXPECT_TRUE(held);
+    w.Frame(kFrame);
+    EXPECT_FALSE(held) << "a Ref by interface reads as gone with its script";
+    quiet->GetEntity().RemoveScript(quiet);
+    EXPECT_EQ(w.FindScript<Ringing>(), late);
+
+    struct NoObject : Ringing {
+        void Ring() override {}
+    } plain;
+    EXPECT_FALSE(Ref<Ringing>(&plain)) << "what is no Object cannot be watched, so is not held";
+}
+
 TEST(Lookups, ScriptOnSelfAncestorOrDescendant) {
     World w;
     auto* root = w.CreateEntity("Root");

@@ -6,6 +6,7 @@
 #include "TestScripts.h"
 #include "input/Input.h"
 #include "physics/Physics.h"
+#include "physics/PhysicsRooms.h"
 
 namespace draug::test {
 namespace {
@@ -314,7 +315,7 @@ TEST(Physics, OutlinesShowEveryColliderWhereItStandsAndNoneOnceGone) {
     AddBox(zone, {2, 1}, true);
     w.Frame(0.02f);
 
-    using Kind = PhysicsWorld::OutlineKind;
+    using Kind = PhysicsRooms::OutlineKind;
     struct Seen {
         Kind kind;
         Vec2 lower, upper;
@@ -322,7 +323,7 @@ TEST(Physics, OutlinesShowEveryColliderWhereItStandsAndNoneOnceGone) {
     };
     auto outlines = [&w] {
         std::vector<Seen> out;
-        w.Physics().ForEachShapeOutline([&out](const Vec2* p, int n, Kind kind) {
+        PhysicsRooms::ForEachShapeOutline(w.Physics(), [&out](const Vec2* p, int n, Kind kind) {
             Seen s{kind, p[0], p[0], n};
             for (int i = 1; i < n; ++i) {
                 s.lower = {std::min(s.lower.x, p[i].x), std::min(s.lower.y, p[i].y)};

@@ -8,8 +8,17 @@
 
 namespace draug::test {
 
+// An interface scripts of more than one class implement, to be found by it.
+class Ringing {
+public:
+    virtual void Ring() = 0;
+
+protected:
+    ~Ringing() = default;
+};
+
 // Writes "<name>:<hook>" for every hook it receives into a shared journal.
-class Recorder : public Script {
+class Recorder : public Script, public Ringing {
 public:
     static std::vector<std::string>& Journal() {
         static std::vector<std::string> j;
@@ -26,10 +35,16 @@ public:
     void OnZoneExit(const ZoneEvent& e) override { Note("exit " + e.name); }
     void OnContact(const ContactEvent& e) override { Note("contact " + e.name); }
     void OnTapped() override { Note("tapped"); }
+    void Ring() override { Note("ring"); }
     void Reflect(Reflector& r) override {
         r.Field("label", label);
         r.Operation("Ping", [this] { Note("ping"); });
     }
+};
+
+class Bell : public Script, public Ringing {
+public:
+    void Ring() override {}
 };
 
 // A script with one field of every kind content can set.
@@ -46,6 +61,7 @@ public:
     TemplateRef prefab;
     Ref<Entity> target;
     Ref<Recorder> recorder;
+    Ref<Ringing> ringing;  // a script on that entity that implements it
     void Reflect(Reflector& r) override {
         r.Field("count", count);
         r.Field("speed", speed);
@@ -58,6 +74,7 @@ public:
         r.Field("prefab", prefab);
         r.Field("target", target);
         r.Field("recorder", recorder);
+        r.Field("ringing", ringing);
     }
 };
 

@@ -49,6 +49,16 @@ void BossController::Move() {
     rb->SetVelocity({walkSpeed * static_cast<float>(movementDirection), rb->Velocity().y});
 }
 
+void BossController::StrikeAgainOrWalk(const char* walkState) {
+    if (inAttackRange) {
+        Flip();
+        Attack();
+    } else {
+        attaking = false;
+        animator->Play(walkState);
+    }
+}
+
 void BossController::ReflectShared(Reflector& r) {
     r.Field("rb", rb);
     r.Field("target", target);

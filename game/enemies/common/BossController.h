@@ -38,6 +38,8 @@ public:
     bool inAttackRange = false;
 
     int MovementDirection() const { return movementDirection; }
+    // One strike of the boss's own.
+    virtual void Attack() = 0;
 
 protected:
     // OnCreate: the animator and the entity named "Player".
@@ -52,6 +54,9 @@ protected:
     void Flip();
     // Faces the player and walks on; the vertical velocity stays as it was.
     void Move();
+    // What follows a strike's cooldown: while the player is still in range, the boss turns
+    // toward it and strikes again; else it stands no more and plays `walkState`.
+    void StrikeAgainOrWalk(const char* walkState);
     void ReflectShared(Reflector& r);
 };
 

@@ -1,24 +1,24 @@
 #include "enemies/common/CoinDropScript.h"
 
+#include "common/Battle.h"
+#include "common/MoneyShown.h"
+#include "common/Profile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
-#include "hub/MoneyDisplayScript.h"
 #include "presentation/SoundManager.h"
-#include "progression/GameManagerScript.h"
-#include "progression/LevelManagerScript.h"
 
 namespace draug::game {
 
 void CoinDropScript::OnZoneEnter(const ZoneEvent& other) {
     if (other.tag != "Player") return;
     // The profile is looked up before anything changes: without it the coin stays where it is.
-    // A scene without a level manager (the wild trail) counts no battle coins and shows the
-    // money on its money display.
-    GameManagerScript& profile = *Ref<GameManagerScript>(GetWorld().FindScript<GameManagerScript>());
+    // A scene without a battle (the wild trail) counts no battle coins and shows the money on
+    // its money display.
+    Profile& profile = *Ref<Profile>(GetWorld().FindScript<Profile>());
     profile.AddMoney(value);
-    if (LevelManagerScript* levelManager = GetWorld().FindScript<LevelManagerScript>()) {
-        levelManager->CoinPickedUp(value);
-    } else if (MoneyDisplayScript* display = GetWorld().FindScript<MoneyDisplayScript>()) {
+    if (Battle* battle = GetWorld().FindScript<Battle>()) {
+        battle->CoinPickedUp(value);
+    } else if (MoneyShown* display = GetWorld().FindScript<MoneyShown>()) {
         display->Show();
     }
     GetEntity().Destroy();

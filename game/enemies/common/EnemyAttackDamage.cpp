@@ -1,18 +1,18 @@
 #include "enemies/common/EnemyAttackDamage.h"
 
+#include "common/Battle.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "player/PlayerStatus.h"
-#include "progression/LevelManagerScript.h"
 
 namespace draug::game {
 
 void EnemyAttackDamage::OnCreate() { playerStatus = GetWorld().FindScript<PlayerStatus>(); }
 
 void EnemyAttackDamage::OnBegin() {
-    // Without a level manager (the wild trail) the design-time damage holds.
-    const LevelManagerScript* levelManager = GetWorld().FindScript<LevelManagerScript>();
-    const float multiplier = levelManager ? levelManager->enemyDamageMultiplier : 1.0f;
+    // Without a battle (the wild trail) the design-time damage holds.
+    const Battle* battle = GetWorld().FindScript<Battle>();
+    const float multiplier = battle ? battle->EnemyDamageMultiplier() : 1.0f;
     const float scaled = multiplier * static_cast<float>(damageAmount);
     damageAmount = static_cast<int>(scaled);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/KillCount.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "log/Log.h"
@@ -10,9 +11,7 @@
 #include "enemies/common/HealthDropRNGScript.h"
 #include "player/PlayerStatus.h"
 #include "presentation/SoundManager.h"
-#include "progression/LevelManagerScript.h"
 #include "render/Sprite.h"
-#include "spawning/EnemySpawnerScript.h"
 #include "ui/PlayerOptions.h"
 
 namespace draug::game {
@@ -33,11 +32,11 @@ void EnemyHealth::OnBegin() { ScaleMaximum(); }
 void EnemyHealth::ScaleMaximum() {
     if (scaled) return;
     scaled = true;
-    levelManagerScript = GetWorld().FindScript<LevelManagerScript>();
-    // A scene without a level manager (the wild trail) has no waves: its enemies keep their
+    levelManagerScript = GetWorld().FindScript<Battle>();
+    // A scene without a battle (the wild trail) has no waves: its enemies keep their
     // design-time health, have no hit-stop and score nothing.
-    const LevelManagerScript* lm = levelManagerScript.Get();
-    const float scaled = maxHealth * (lm ? lm->enemyHealthMultiplier : 1.0f);
+    const Battle* battle = levelManagerScript.Get();
+    const float scaled = maxHealth * (battle ? battle->EnemyHealthMultiplier() : 1.0f);
     const float h = std::trunc(scaled);
     currenHealth = h;
     maxHealth = h;
@@ -49,8 +48,8 @@ void EnemyHealth::TakeDamage(int damage) {
     // A strike may land before this script's first frame (the attack button is read before
     // the new scripts of the frame begin): the enemy is then made ready here.
     ScaleMaximum();
-    if (LevelManagerScript* lm = levelManagerScript.Get(); lm && !lm->damageEffetBool)
-        Start(lm->DamageEffectDelay(0.2f));
+    if (Battle* battle = levelManagerScript.Get(); battle && !battle->HitStopping())
+        Start(battle->HitStopAfter(0.2f));
     Start(ColorEffectDelay());
     SoundManager::PlaySound(GetWorld(), "hit");
     currenHealth -= static_cast<float>(damage);
@@ -62,10 +61,10 @@ void EnemyHealth::Die() {
     if (auto* drop = Needed<HealthDropRNGScript>("HealthDropRNGScript")) drop->DropRNG();
     if (auto* drop = Needed<CoinDropPrefabScript>("CoinDropPrefabScript")) drop->CoinDrop();
     // After the player's death the spawner is gone: the kill is then reported to no one.
-    if (auto* spawner = GetWorld().FindScript<EnemySpawnerScript>()) spawner->EnemyDestroyed(GetEntity().Name());
+    if (auto* spawner = GetWorld().FindScript<KillCount>()) spawner->EnemyDestroyed(GetEntity().Name());
     SoundManager::PlaySound(GetWorld(), "enemyDeath");
     enemyHealthbarScript->slider->GetEntity().SetActive(false);
-    if (LevelManagerScript* lm = levelManagerScript.Get()) lm->UpdateScore(killScore);
+    if (Battle* battle = levelManagerScript.Get()) battle->EnemyKilled(killScore);
     dead = true;
     Start(Destroy());
 }

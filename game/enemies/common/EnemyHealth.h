@@ -8,6 +8,7 @@
 //
 // The maximum is scaled once, when the script begins (or at a hit that comes before that), by
 // the battle's health multiplier and truncated: 50 becomes 60, 72 and 86 after one, two and three boss fights.
+#include "common/Battle.h"
 #include "common/Damageable.h"
 #include "content/Reflect.h"
 #include "core/Sequence.h"
@@ -15,7 +16,6 @@
 namespace draug::game {
 
 class EnemyHealthbar;
-class LevelManagerScript;
 
 class EnemyHealth : public Script, public Damageable {
 public:
@@ -30,7 +30,7 @@ public:
     Ref<EnemyHealthbar> enemyHealthbarScript;
 
 private:
-    Ref<LevelManagerScript> levelManagerScript;
+    Ref<Battle> levelManagerScript;  // the battle under way; none on the trail
 
 public:
     bool dead = false;
@@ -50,7 +50,7 @@ private:
     // The script of class T on this entity that a death needs; null, with an error, if missing.
     template <class T>
     T* Needed(const char* className);
-    // Looks up the level manager and scales the maximum, once: at OnBegin or at a hit that
+    // Looks up the battle and scales the maximum, once: at OnBegin or at a hit that
     // comes before it.
     void ScaleMaximum();
     Sequence ColorEffectDelay();

@@ -54,13 +54,7 @@ Sequence DraugBossController::Cooldown(int time) {
     cooldown = true;
     co_await Wait(static_cast<float>(time));
     cooldown = false;
-    if (inAttackRange) {
-        Flip();
-        Attack();
-    } else {
-        attaking = false;
-        animator->Play("Draug2_walk_anim");
-    }
+    StrikeAgainOrWalk("Draug2_walk_anim");
 }
 
 void DraugBossController::Slide() {

@@ -15,7 +15,7 @@ public:
     bool cooldown = false;  // a Cooldown is waiting: strikes are refused
 
     // One strike; refused while a cooldown runs. Called by the attack zone and the cooldown.
-    void Attack();
+    void Attack() override;
     // The forward lunge, called by the strike animation: an impulse of 4 toward the side the
     // boss faces (+x before its first turn), unless the player is within 0.8 units.
     void Slide();

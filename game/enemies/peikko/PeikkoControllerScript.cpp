@@ -1,13 +1,13 @@
 #include "enemies/peikko/PeikkoControllerScript.h"
 
 #include "anim/Animator.h"
+#include "common/Battle.h"
 #include "common/Layers.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "physics/Physics.h"
 #include "presentation/ScreenShakeScript.h"
 #include "presentation/SoundManager.h"
-#include "progression/LevelManagerScript.h"
 
 namespace draug::game {
 
@@ -44,20 +44,14 @@ void PeikkoControllerScript::Attack() {
 
 Sequence PeikkoControllerScript::Cooldown(int time) {
     co_await Wait(static_cast<float>(time));
-    if (inAttackRange) {
-        Flip();
-        Attack();
-    } else {
-        attaking = false;
-        animator->Play("Peikko_walk_anim");
-    }
+    StrikeAgainOrWalk("Peikko_walk_anim");
 }
 
 // The hit-stop flag is read when the blow lands, not when the strike starts.
 Sequence PeikkoControllerScript::AttackScreenShake() {
     co_await Wait(kShakeDelay);
     World& world = GetWorld();
-    if (Ref<LevelManagerScript>(world.FindScript<LevelManagerScript>())->damageEffetBool) co_return;
+    if (Ref<Battle>(world.FindScript<Battle>())->HitStopping()) co_return;
     Ref<ScreenShakeScript>(world.FindScript<ScreenShakeScript>())->StartShake(kShakeLength, kShakePower);
 }
 

@@ -14,7 +14,7 @@ class PeikkoControllerScript : public BossController {
 public:
     // One strike, unguarded: the attack zone calls it only while the Peikko walks, and the
     // cooldown at the end of the previous strike.
-    void Attack();
+    void Attack() override;
 
     void OnCreate() override;
     void OnBegin() override;
