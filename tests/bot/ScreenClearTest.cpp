@@ -5,6 +5,9 @@
 // the HUD: the player and what it uses (shopkeeper, board, portal, doors) must never be
 // under one, enemies and what they throw hardly ever, and a boss that winds up a blow must
 // be wholly on the screen. The shares are printed per kind, so a failure shows what to move.
+// Where a scene has a HUD band across the top, the world is seen only below it: what is behind
+// the band is off the screen, as what is past its edge, and the player and what it uses must
+// never reach it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,10 +151,17 @@ struct Tally {
     std::string by;  // the first control found over it
 };
 
+// What of a box shows below the top of the world's view.
+Box Below(Box b, float top) {
+    b.y0 = std::max(b.y0, top);
+    return b.y1 > b.y0 ? b : Box{};
+}
+
 struct Watch {
     Watch(World& world, Vec2 s) : w(world), screen(s) {}
     World& w;
     Vec2 screen;
+    float top = 0;  // the world's view begins here: the HUD band's lower edge, else the screen's top
     std::map<std::string, Tally> kinds;
     std::map<std::string, int> windUps, windUpsCut;
     std::set<std::string> bosses;
@@ -173,46 +183,47 @@ struct Watch {
         const Camera* cam = camEntity ? camEntity->GetComponent<Camera>() : nullptr;
         if (!cam) return;
         auto controls = Controls(w);
-        if (Entity* p = w.FindEntity("Player"); p && Shown(*p)) Count("player", BodyBox(*cam, *p), controls);
+        top = 0;
+        auto mustSee = controls;  // the player and what it uses keep clear of the band as well
+        if (Entity* band = w.FindEntity("HudBand"); band && Shown(*band))
+            if (auto* wd = band->GetComponent<Widget>()) {
+                top = wd->ScreenRect().y + wd->ScreenRect().h;
+                mustSee.emplace_back("HudBand", WidgetBox(*wd));
+            }
+        if (Entity* p = w.FindEntity("Player"); p && Shown(*p)) Count("player", BodyBox(*cam, *p), mustSee);
         for (const char* name : {"Shopkeeper", "HighScoreBoard", "Portal", "DoorTrail", "DoorHome"})
             if (Entity* e = w.FindEntity(name); e && Shown(*e)) {
                 Box b = PictureBox(*cam, *e);
-                Count(name, b.Empty() ? BodyBox(*cam, *e) : b, controls);
+                Count(name, b.Empty() ? BodyBox(*cam, *e) : b, mustSee);
             }
         for (const auto& f : view.foes) {
             const Entity* e = f.entity.Get();
             if (!e) continue;
-            Count(f.name, BodyBox(*cam, *e), controls);
+            Count(f.name, Below(BodyBox(*cam, *e), top), controls);
             if (!f.boss) continue;
             bosses.insert(f.name);
             if (!f.swinging) continue;
             Box reach = ReachBox(*cam, *e);
             ++windUps[f.name];
-            if (reach.x0 < 0 || reach.x1 > screen.x || reach.y0 < 0 || reach.y1 > screen.y) ++windUpsCut[f.name];
+            if (reach.x0 < 0 || reach.x1 > screen.x || reach.y0 < top || reach.y1 > screen.y) ++windUpsCut[f.name];
         }
         for (const auto& h : view.hazards)
-            if (const Entity* e = h.entity.Get()) Count(h.name, BodyBox(*cam, *e), controls);
-        for (CoinDropScript* c : w.FindScripts<CoinDropScript>()) Count("coin", PictureBox(*cam, c->GetEntity()), controls);
-        for (HealthDropScript* h : w.FindScripts<HealthDropScript>()) Count("health", PictureBox(*cam, h->GetEntity()), controls);
+            if (const Entity* e = h.entity.Get()) Count(h.name, Below(BodyBox(*cam, *e), top), controls);
+        for (CoinDropScript* c : w.FindScripts<CoinDropScript>()) Count("coin", PictureBox(*cam, c->GetEntity()), mustSee);
+        for (HealthDropScript* h : w.FindScripts<HealthDropScript>()) Count("health", PictureBox(*cam, h->GetEntity()), mustSee);
     }
 
     // The shares, and the checks: the player and what it uses never, enemies and thrown
-    // things under 1 % of their frames. What comes down from the sky (the crow on its way in,
-    // a bomb it drops then, a falling bolt) crosses the HUD at the screen's top, and a leaping
-    // Peikko's head reaches it on wide screens, where the camera may not draw back past the
-    // scenery: those have their own, measured ceilings until their ways are changed (a bomb
-    // falls from where the crow flies, so it has the crow's).
+    // things (a crow on its way in, its bombs, a falling bolt, a leaping boss included) under
+    // 1 % of their frames.
     void Report(const std::string& where) {
         static const std::set<std::string> kNever = {"player", "Shopkeeper", "HighScoreBoard", "Portal",
                                                     "DoorTrail", "DoorHome", "coin", "health"};
-        static const std::map<std::string, double> kThroughTheHud = {
-            {"EnemyCrow", 8}, {"CrowBomb", 8}, {"FallenGodLightning", 4}, {"Peikko", 4}};
         for (const auto& [kind, t] : kinds) {
             const double share = t.frames ? 100.0 * t.under / t.frames : 0;
             std::printf("%s: %-20s %6d frames, %5.2f %% under a control%s%s\n", where.c_str(), kind.c_str(), t.frames, share,
                         t.by.empty() ? "" : " (first: ", t.by.empty() ? "" : (t.by + ")").c_str());
             if (kNever.count(kind)) EXPECT_EQ(t.under, 0) << where << ": " << kind << " under " << t.by;
-            else if (auto it = kThroughTheHud.find(kind); it != kThroughTheHud.end()) EXPECT_LT(share, it->second) << where << ": " << kind << " under " << t.by;
             else EXPECT_LT(share, 1.0) << where << ": " << kind << " under " << t.by;
         }
         for (const auto& [boss, n] : windUps) {
