@@ -291,8 +291,11 @@ bool SdlBackend::SaveScreenshot(const std::string& file, std::string& error) {
     h = std::min(std::max(h, 1), outH);
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    Log::Info("screenshot: a " + std::to_string(w) + "x" + std::to_string(h) + " picture in a " + std::to_string(outW) + "x" +
-              std::to_string(outH) + " pixel (" + std::to_string(winW) + "x" + std::to_string(winH) + " point) window");
+    // What the file gets is the logical picture, whatever the window's size: say so first.
+    Log::Info("screenshot: " + file + " gets the game's " + std::to_string(logicalW_) + "x" + std::to_string(kLogicalH) +
+              " logical picture, scaled from the " + std::to_string(w) + "x" + std::to_string(h) + " pixels it fills in the " +
+              std::to_string(outW) + "x" + std::to_string(outH) + " pixel (" + std::to_string(winW) + "x" + std::to_string(winH) +
+              " point) window");
     // As large as the whole output: SDL rounds the scaled viewport its own way, and may read
     // a pixel more than w x h says.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
