@@ -9,9 +9,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "FlowTest.h"
+#include "content/Content.h"
+#include "hub/ShopScript.h"
+#include "log/Log.h"
+#include "progression/GameManagerScript.h"
+#include "progression/LevelManagerScript.h"
 #include "sdl/SdlCanvas.h"
 #include "ui/ControlsScreenScript.h"
 #include "ui/PlayerOptions.h"
@@ -65,15 +72,54 @@ std::vector<Drawn> CaptionsOf(Widget& w, float scale) {
     return {};
 }
 
-TEST(CaptionFit, EveryCaptionFitsItsBoxInEveryPanelAtBothTextSizesAndEveryShape) {
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1600, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    auto canvas = std::make_unique<SdlCanvas>(renderer, Vec2{1280, 720}, DRAUG_GAME_ASSETS_DIR "/fonts", 8);
-    SpriteLibrary::SetAssetsDir(DRAUG_GAME_ASSETS_DIR);
+// The game's font on a software renderer, and what did not fit.
+struct Measure {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlCanvas> canvas;
     std::ostringstream faults;
     int measured = 0;
+
+    Measure() {
+        SDL_Init(SDL_INIT_VIDEO);
+        target = SDL_CreateRGBSurfaceWithFormat(0, 1600, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        if (renderer) canvas = std::make_unique<SdlCanvas>(renderer, Vec2{1280, 720}, DRAUG_GAME_ASSETS_DIR "/fonts", 8);
+        SpriteLibrary::SetAssetsDir(DRAUG_GAME_ASSETS_DIR);
+    }
+    ~Measure() {
+        canvas.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+
+    // Every caption of the widgets shown now (all of them with `all`).
+    void Widgets(const World& world, const std::string& where, bool all) {
+        const float scale = PlayerOptions::TextScale(world);
+        for (Widget* w : WidgetsInDrawOrder(world)) {
+            if (!all && !w->GetEntity().ActiveInHierarchy()) continue;
+            for (const Drawn& d : CaptionsOf(*w, scale)) {
+                if (d.text.empty()) continue;
+                ++measured;
+                const float wide = canvas->MeasureText(d.text, d.size, d.bold).x + d.shadow;
+                const char* what = wide > d.room ? " does not fit" : d.size < kSmallestReadable * scale ? " is too small" : nullptr;
+                if (what)
+                    faults << where << ": " << w->GetEntity().Path() << " \"" << d.text << "\"" << what << ": " << wide << " wide in "
+                           << d.room << " at " << d.size << " px\n";
+            }
+        }
+    }
+};
+
+std::string Where(const char* scene, Vec2 screen, int large) {
+    std::ostringstream o;
+    o << scene << " " << screen.x << "x" << screen.y << (large ? " large" : "");
+    return o.str();
+}
+
+TEST(CaptionFit, EveryCaptionFitsItsBoxInEveryPanelAtBothTextSizesAndEveryShape) {
+    Measure m;
+    ASSERT_TRUE(m.canvas) << SDL_GetError();
     // The picture is 720 lines high; 1600 and 960 wide are 20:9 and 4:3, with a phone's notch.
     for (const char* scene : {"StartMenu", "Longhouse_2", "SampleScene", "WildTrail"})
         for (Vec2 screen : {Vec2{1280, 720}, Vec2{1600, 720}, Vec2{960, 720}})
@@ -96,25 +142,92 @@ TEST(CaptionFit, EveryCaptionFitsItsBoxInEveryPanelAtBothTextSizesAndEveryShape)
                 for (const auto& e : g.world.Entities())
                     if (e->GetComponent<Widget>())
                         for (Entity* p = e.get(); p; p = p->Parent()) p->SetActive(true);
-                const float scale = PlayerOptions::TextScale(g.world);
-                for (Widget* w : WidgetsInDrawOrder(g.world))
-                    for (const Drawn& d : CaptionsOf(*w, scale)) {
-                        if (d.text.empty()) continue;
-                        ++measured;
-                        const float wide = canvas->MeasureText(d.text, d.size, d.bold).x + d.shadow;
-                        const char* what = wide > d.room ? " does not fit" : d.size < kSmallestReadable * scale ? " is too small" : nullptr;
-                        if (what)
-                            faults << scene << " " << screen.x << "x" << screen.y << (large ? " large" : "") << ": "
-                                   << w->GetEntity().Path() << " \"" << d.text << "\"" << what << ": " << wide << " wide in "
-                                   << d.room << " at " << d.size << " px\n";
-                    }
+                m.Widgets(g.world, Where(scene, screen, large), true);
             }
     // Every scene has captions to measure; a scene that lost its panels would pass unseen.
-    EXPECT_GT(measured, 1000);
-    EXPECT_EQ(faults.str(), "") << measured << " captions measured";
-    canvas.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    EXPECT_GT(m.measured, 1000);
+    EXPECT_EQ(m.faults.str(), "") << m.measured << " captions measured";
+}
+
+// What the game writes while it is played fits as well: the hint of the controls worded for
+// the keys, the pad and the touch screen, the notice that progress cannot be saved, the
+// shop's answers, the bosses' names and the game-over screen's score, high score and coins
+// at their longest. Each is brought about by playing, and measured where it shows.
+TEST(CaptionFit, TextsWrittenWhilePlayingFitTheirBoxesAtBothTextSizesAndEveryShape) {
+    Measure m;
+    ASSERT_TRUE(m.canvas) << SDL_GetError();
+    LogCapture log;  // the unreadable profile is told in the log
+    std::set<std::string> seen;
+    for (const char* scene : {"Longhouse_2", "SampleScene", "WildTrail"})
+        for (Vec2 screen : {Vec2{1280, 720}, Vec2{1600, 720}, Vec2{960, 720}})
+            for (int large : {0, 1}) {
+                const std::string where = Where(scene, screen, large);
+                // A profile that cannot be read: the notice says so, and a purchase is refused.
+                test::TempDir dir;
+                ASSERT_EQ(::mkfifo((dir.dir / "profile.store").c_str(), 0644), 0);
+                GameWorld g(dir.dir / "profile.store");
+                PlayerOptions options("");
+                options.UseIn(g.world);
+                options.Set("LargeText", large);
+                g.world.SetScreenSize(screen);
+                g.world.SetSafeAreaInset({48, 0});
+                ASSERT_TRUE(g.world.LoadSceneNow(scene));
+                test::Frames(g.world, 2);
+                auto look = [&](const std::string& what) {
+                    for (Widget* w : WidgetsInDrawOrder(g.world))
+                        if (auto* l = dynamic_cast<Label*>(w); l && w->GetEntity().ActiveInHierarchy() && !l->Text().empty())
+                            seen.insert(l->Text());
+                    m.Widgets(g.world, where + " " + what, false);
+                };
+                // The hint for each device: a touch in the sky, a key, a pad button that does nothing in play.
+                g.world.GetInput().FingerDown(1, {screen.x / 2, 300});
+                test::Frame(g.world);
+                g.world.GetInput().FingerUp(1, {screen.x / 2, 300});
+                test::Frame(g.world);
+                look("touch");
+                test::PressKey(g.world, Key::F3);
+                test::Frame(g.world);
+                look("keys");
+                g.world.GetInput().BeginFrame();
+                g.world.GetInput().PadEvent(PadButton::RightStick, true);
+                g.world.Frame(test::kFrame);
+                g.world.GetInput().BeginFrame();
+                g.world.GetInput().PadEvent(PadButton::RightStick, false);
+                g.world.Frame(test::kFrame);
+                look("pad");
+                if (auto* shop = g.world.FindScript<game::ShopScript>()) {
+                    shop->OpenShopUI();
+                    shop->UpgradeHealth();  // no coins
+                    test::Frame(g.world);
+                    look("shop, no coins");
+                    game::GameManagerScript::Registered(g.world)->AddMoney(100000);
+                    shop->UpgradeDamage();  // coins, but nowhere to save
+                    test::Frame(g.world);
+                    look("shop, not saved");
+                    shop->CloseShopUI();
+                }
+                if (auto* level = g.world.FindScript<game::LevelManagerScript>()) {
+                    // The bosses' bars with their names, all at once.
+                    for (const char* boss : {"DraugBoss", "Peikko", "FallenGod"}) {
+                        Entity* e = g.content.Instantiate(g.world, boss);
+                        ASSERT_NE(e, nullptr) << boss;
+                        if (Entity* bar = g.world.FindEntity(std::string(boss) + "(Clone)/HealthBar/Slider")) bar->SetActive(true);
+                    }
+                    test::Frame(g.world);
+                    look("bosses");
+                    // A run far beyond any real one: a nine-digit score and coins doubled by the video.
+                    level->UpdateScore(999999999);
+                    for (int i = 0; i < 9; ++i) level->CoinPickedUp(10000000);
+                    level->PlayerDied();
+                    level->DoubleMoney();
+                    test::Frames(g.world, 30);
+                    look("game over");
+                }
+            }
+    for (const char* text : {"Walk: the stick", "Jump  [Space]", "Roll  (B)", "Walk: the stick or d-pad", "Not enough coins",
+                             "Progress could not be read: nothing will be saved", "The Fallen God", "New High Score ", "999999999"})
+        EXPECT_TRUE(seen.count(text)) << "\"" << text << "\" never shown; shown: " << testing::PrintToString(seen);
+    EXPECT_EQ(m.faults.str(), "") << m.measured << " texts measured";
 }
 
 }  // namespace
