@@ -98,6 +98,10 @@ struct Measure {
         const float scale = PlayerOptions::TextScale(world);
         for (Widget* w : WidgetsInDrawOrder(world)) {
             if (!all && !w->GetEntity().ActiveInHierarchy()) continue;
+            // And its box on the screen: a text that fits a box partly off it is cut all the same.
+            const Rect r = w->ScreenRect();
+            if (!all && dynamic_cast<Label*>(w) && (r.x < 0 || r.y < 0 || r.x + r.w > world.ScreenSize().x || r.y + r.h > world.ScreenSize().y))
+                faults << where << ": " << w->GetEntity().Path() << " lies partly off the screen\n";
             for (const Drawn& d : CaptionsOf(*w, scale)) {
                 if (d.text.empty()) continue;
                 ++measured;
