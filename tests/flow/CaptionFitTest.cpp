@@ -121,6 +121,15 @@ std::string Where(const char* scene, Vec2 screen, int large) {
     return o.str();
 }
 
+// The scene as a player of that text size sees it on that screen, a phone's notch and all.
+bool Open(GameWorld& g, PlayerOptions& options, const char* scene, Vec2 screen, int large) {
+    options.UseIn(g.world);
+    options.Set("LargeText", large);
+    g.world.SetScreenSize(screen);
+    g.world.SetSafeAreaInset({48, 0});
+    return g.world.LoadSceneNow(scene);
+}
+
 TEST(CaptionFit, EveryCaptionFitsItsBoxInEveryPanelAtBothTextSizesAndEveryShape) {
     Measure m;
     ASSERT_TRUE(m.canvas) << SDL_GetError();
@@ -130,11 +139,7 @@ TEST(CaptionFit, EveryCaptionFitsItsBoxInEveryPanelAtBothTextSizesAndEveryShape)
             for (int large : {0, 1}) {
                 GameWorld g;
                 PlayerOptions options("");
-                options.UseIn(g.world);
-                options.Set("LargeText", large);
-                g.world.SetScreenSize(screen);
-                g.world.SetSafeAreaInset({48, 0});
-                ASSERT_TRUE(g.world.LoadSceneNow(scene));
+                ASSERT_TRUE(Open(g, options, scene, screen, large));
                 test::Frame(g.world);
                 // A key pressed: the desktop's captions, keys and all. Then every panel shown at once.
                 test::PressKey(g.world, Key::F3);
@@ -171,11 +176,7 @@ TEST(CaptionFit, TextsWrittenWhilePlayingFitTheirBoxesAtBothTextSizesAndEverySha
                 ASSERT_EQ(::mkfifo((dir.dir / "profile.store").c_str(), 0644), 0);
                 GameWorld g(dir.dir / "profile.store");
                 PlayerOptions options("");
-                options.UseIn(g.world);
-                options.Set("LargeText", large);
-                g.world.SetScreenSize(screen);
-                g.world.SetSafeAreaInset({48, 0});
-                ASSERT_TRUE(g.world.LoadSceneNow(scene));
+                ASSERT_TRUE(Open(g, options, scene, screen, large));
                 test::Frames(g.world, 2);
                 auto look = [&](const std::string& what) {
                     for (Widget* w : WidgetsInDrawOrder(g.world))
