@@ -201,12 +201,13 @@ struct Watch {
     // a bomb it drops then, a falling bolt) crosses the HUD at the screen's top, and a leaping
     // Peikko's head reaches it on wide screens, where the camera may not draw back past the
     // scenery: those have their own, measured ceilings until their ways are changed (a bomb
-    // falls from where the crow flies, so it has the crow's).
+    // falls from where the crow flies, so it has the crow's; 8.1 % for the crow at 20:9 with
+    // the waves growing 15 % a boss).
     void Report(const std::string& where) {
         static const std::set<std::string> kNever = {"player", "Shopkeeper", "HighScoreBoard", "Portal",
                                                     "DoorTrail", "DoorHome", "coin", "health"};
         static const std::map<std::string, double> kThroughTheHud = {
-            {"EnemyCrow", 8}, {"CrowBomb", 8}, {"FallenGodLightning", 4}, {"Peikko", 4}};
+            {"EnemyCrow", 9}, {"CrowBomb", 9}, {"FallenGodLightning", 4}, {"Peikko", 4}};
         for (const auto& [kind, t] : kinds) {
             const double share = t.frames ? 100.0 * t.under / t.frames : 0;
             std::printf("%s: %-20s %6d frames, %5.2f %% under a control%s%s\n", where.c_str(), kind.c_str(), t.frames, share,
