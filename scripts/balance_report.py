@@ -11,10 +11,11 @@ than that), the health each boss fight cost, how often each wave was reached wit
 times, and how many battles ended by death within the hour.
 
 Series: every skill starts SERIES times from the longhouse on a fresh profile and plays
-battle after battle, shopping in between, until it has beaten the first boss or played
-SERIES_LENGTH battles. The table gives how many battles that took and the play time until
-it first met and first beat a boss; then, battle by battle, how often each boss was beaten,
-and the time survived by the upgrades bought before the battle.
+battle after battle, shopping in between, for SERIES_LENGTH battles (or until the run's time,
+that many battle limits, runs out). The table gives how many battles it took to beat the first
+boss and the play time until it first met and first beat a boss; then, battle by battle, how
+often each boss was beaten, and the time survived by the upgrades bought before the battle
+(battles the run's time cut short left out).
 
     scripts/balance_report.py                       # 200 battles and 40 series per skill
     scripts/balance_report.py --battles 50 --series 10 --skills good
@@ -202,11 +203,12 @@ def series_table(skill, runs, length):
         recs = [r["records"][b - 1] for r in runs if len(r["records"]) >= b]
         beaten = ", ".join(f"{k}: {share(sum(1 for x in recs if x['wave'] > k), len(recs))}" for k in (1, 2, 3))
         print(f"  {f'battle {b}: bosses beaten':34} {beaten} ({len(recs)} battles)")
-    # The time survived by the upgrades bought before the battle, in fives.
+    # The time survived by the upgrades bought before the battle, in fives. A battle the run's
+    # time ran out in (its last, alive at the end) says nothing of how long it would have lasted.
     by = {}
     for r in runs:
         for rec in r["records"]:
-            if "upgrades" in rec:
+            if "upgrades" in rec and rec["killer"] != "none":
                 by.setdefault(min(rec["upgrades"] // 5, 5), []).append(rec["survived"])
     for g in sorted(by):
         label = f"{g * 5}-{g * 5 + 4}" if g < 5 else "25 or more"
@@ -218,7 +220,7 @@ def main():
     p.add_argument("--game")
     p.add_argument("--skills", default=",".join(SKILLS))
     p.add_argument("--battles", type=int, default=200, help="single battles per skill")
-    p.add_argument("--seconds", type=float, default=900, help="game-time limit of a single battle")
+    p.add_argument("--seconds", type=float, default=3600, help="game-time limit of a single battle")
     p.add_argument("--series", type=int, default=40, help="series of battles per skill")
     p.add_argument("--series-length", type=int, default=8, help="battles in a series at most")
     p.add_argument("--jobs", type=int, default=os.cpu_count() or 2)

@@ -128,8 +128,8 @@ void EnemySpawnerScript::AfterBossFight() {
     bossFightStarted = false;
     bossLevel += 1;
     if (LevelManagerScript* level = levelManagerScript.Get()) {
-        level->enemyDamageMultiplier *= 1.2f;
-        level->enemyHealthMultiplier *= 1.2f;
+        level->enemyDamageMultiplier *= enemyStrengthMultiplier;
+        level->enemyHealthMultiplier *= enemyStrengthMultiplier;
     } else if (FirstTimeMissing("LevelManagerScript")) {
         Log::Error("EnemySpawnerScript on '" + GetEntity().Path() + "': no LevelManagerScript in the scene; the waves do not grow stronger");
     }
@@ -184,6 +184,7 @@ void EnemySpawnerScript::Reflect(Reflector& r) {
     r.Field("witchSapawnTimeMin", witchSapawnTimeMin);
     r.Field("witchSpawnTimeMax", witchSpawnTimeMax);
     r.Field("bossLevelTriggerMultiplier", bossLevelTriggerMultiplier);
+    r.Field("enemyStrengthMultiplier", enemyStrengthMultiplier);
     r.Field("spawnClearance", spawnClearance);
     r.Field("draugSpawnTime", draugSpawnTime);
     r.Field("witchSpawnTime", witchSpawnTime);

@@ -15,8 +15,8 @@
 // the kills of the wave before it (truncated), the first wave the design-time threshold: with
 // 15 and 1.1 the fights come at 15, 31, 48, 66, 85, ... kills. (Multiplying the whole total
 // instead made every wave as long as all the waves before it together, and the battle stalled.) The boss's BossFightScript calls
-// AfterBossFight at its death: regular music, both enemy multipliers x 1.2, the next wave
-// number with its limit changes, and NewWave 5 s later.
+// AfterBossFight at its death: regular music, both enemy multipliers times
+// enemyStrengthMultiplier, the next wave number with its limit changes, and NewWave 5 s later.
 #include <string>
 #include <vector>
 
@@ -43,6 +43,7 @@ public:
     float witchSapawnTimeMin = 0;
     float witchSpawnTimeMax = 0;
     float bossLevelTriggerMultiplier = 0;
+    float enemyStrengthMultiplier = 1.2f;  // what each boss's fall multiplies enemy health and damage by
     float spawnClearance = 4;  // the least distance between a new enemy and the player
 
 private:

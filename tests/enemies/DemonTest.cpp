@@ -87,7 +87,7 @@ TEST(Demon, ChasesPastItsMarkersStrikesAndReturnsWhenThePlayerLeaves) {
     EXPECT_FALSE(g.Zone("TriggerArea")->ActiveSelf()) << "the zones swap";
     EXPECT_TRUE(g.Zone("AttackZone")->ActiveSelf());
     EXPECT_EQ(g.Facing(), 180) << "turned to the player";
-    a.Run(2.3);
+    a.Run(2.6);  // at its reach by 2.0 s; the claws come down 0.45 s into the strike
     EXPECT_TRUE(g.script->AttackMode()) << "within reach it strikes";
     EXPECT_LT(a.status->currentHealth, 100) << "the strike's damage area reached the player";
     EXPECT_NEAR(g.demon->Position().x, -4 + 1.1f, 0.05f) << "it stopped at its reach";
@@ -119,9 +119,12 @@ TEST(Demon, StrikeRunsToItsEndAndTheCooldownRestrikesOrGivesWay) {
     a.MovePlayer(3.5f);  // beyond reach, still in the attack zone
     a.Frames(5);
     EXPECT_TRUE(g.Striking()) << "the strike is not broken off";
-    EXPECT_TRUE(g.Zone("DamageArea")->ActiveSelf());
+    EXPECT_FALSE(g.Zone("DamageArea")->ActiveSelf()) << "the claws are still raised";
+    a.Run(0.35);
+    EXPECT_TRUE(g.Striking());
+    EXPECT_TRUE(g.Zone("DamageArea")->ActiveSelf()) << "the blow falls, the player away or not";
     EXPECT_EQ(g.demon->Position().x, struckAt) << "no walking during a strike";
-    a.Run(0.5);  // five frames at 12 fps: the animation has ended the strike
+    a.Run(0.4);  // the strike's five frames at 6.6 fps have ended it
     EXPECT_FALSE(g.script->AttackMode()) << "the cooldown with the player away gave way at once";
     EXPECT_FALSE(g.Zone("DamageArea")->ActiveSelf());
     a.Run(0.5);
@@ -139,7 +142,7 @@ TEST(Demon, StrikeRunsToItsEndAndTheCooldownRestrikesOrGivesWay) {
         if (now && !was) ++strikes;
         was = now;
     }
-    // A strike is 5/12 s, then 1.2 s of cooldown: three strikes in five seconds.
+    // A strike ends at its frame 4 (0.61 s), then 1.2 s of cooldown: three strikes in five seconds.
     EXPECT_EQ(strikes, 3);
     EXPECT_EQ(a.Played("demonAttack") - roars, 3) << "one roar a strike";
     EXPECT_LT(static_cast<float>(a.status->currentHealth), hp0);

@@ -3,6 +3,7 @@
 // hurts them, wherever in that reach they stand.
 #include "Arena.h"
 #include "anim/Animator.h"
+#include "enemies/crow/CrowControllerScript.h"
 
 namespace draug::game::test {
 namespace {
@@ -70,11 +71,45 @@ TEST(FairHits, EveryAttackShowsAReactionTimeBeforeItHurts) {
              a.MovePlayer(3.5f);
          },
          [](Arena& a) { return InState(a, "EnemyWitch(Clone)", "Witch_attack_anim"); }},
+        {"the demon's strike",
+         [](Arena& a) {
+             a.Make("DemonGuard", {0, kGroundTop, 0});
+             a.Frame();
+             a.MovePlayer(0.8f);
+         },
+         [](Arena& a) { return InState(a, "Demon", "Demon_attack_animation"); }},
+        {"the Fallen God's hammer, the player in its reach as it arrives",
+         [](Arena& a) {
+             a.MovePlayer(7);
+             a.Make("FallenGod", {9, kGroundTop, 0});
+         },
+         [](Arena& a) { return a.Count("FallenGod(Clone)") > 0; }},
+        {"the Fallen God's lightning along the ground, the player just out of the hammer's reach",
+         [](Arena& a) {
+             a.MovePlayer(5);
+             a.Make("FallenGod", {9, kGroundTop, 0});
+         },
+         [](Arena& a) { return a.Count("FallenGodLightning(Clone)") > 0; }},
+        {"the Fallen God's lightning from above, the player in the air",
+         [](Arena& a) {
+             a.MovePlayer(0, -1.9f);
+             a.player->GetComponent<Body>()->SetGravityScale(0);
+             a.Make("FallenGod", {9, kGroundTop, 0});
+         },
+         [](Arena& a) { return a.Count("FallenGodLightning(Clone)") > 0; }},
+        {"a crow's bomb, the player standing under its flight",
+         [](Arena& a) {
+             a.w.Physics().SetLayerCollision(10, 7, false);
+             a.w.Physics().SetLayerCollision(10, 8, false);
+             a.MovePlayer(0.3f);
+             a.Make("EnemyCrow", {0, 2.0f, 0})->GetScript<CrowControllerScript>()->moveSpeed = 0;
+         },
+         [](Arena& a) { return a.Count("CrowBomb(Clone)") > 0; }},
     };
     for (const Threat& t : threats) {
         SCOPED_TRACE(t.what);
         Arena a;
-        const double warning = WarningOf(a, t, 6);
+        const double warning = WarningOf(a, t, 8);
         ASSERT_GE(warning, 0) << "it never hurt";
         EXPECT_GE(warning, 0.4) << "hurt " << warning << " s after it showed";
     }

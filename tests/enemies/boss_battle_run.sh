@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # More than ten minutes of the real battle with a strong profile, fought by an input script
 # and dumped every ten seconds: two boss fights are won, after which the third wave runs with
-# its enemies 1.44 times as tough and spawning going again; at the end the player lives and
+# its enemies 1.15 x 1.15 = 1.3225 times as tough and spawning going again; at the end the player lives and
 # every count agrees with the boss fights won so far (a third may have come by then), and the
 # log holds no error.
 set -euo pipefail
@@ -35,7 +35,7 @@ def third_wave(s):
     sp, lm = s.get("EnemySpawnerScript"), s.get("LevelManagerScript")
     return (sp and sp["bossLevel"] == 2 and sp["waveCount"] == 3 and not sp["bossFightStarting"]
             and not sp["bossFightStarted"] and sp["draugCounter"] > 0
-            and all(abs(lm[m] - 1.44) < 1e-5 for m in ("enemyHealthMultiplier", "enemyDamageMultiplier")))
+            and all(abs(lm[m] - 1.3225) < 1e-5 for m in ("enemyHealthMultiplier", "enemyDamageMultiplier")))
 
 wave3 = [s for s in dumps if third_wave(s)]
 if not wave3: problems.append("no dump shows the third wave spawning after two boss fights won")
@@ -49,7 +49,7 @@ if "EnemySpawnerScript" in last:
           f"(next boss at {sp['bossLevelTrigger']}), multipliers {lm['enemyHealthMultiplier']:.4f}, "
           f"player health {last['PlayerStatus']['currentHealth']}")
     if sp["bossLevel"] < 2 or sp["waveCount"] != sp["bossLevel"] + 1: problems.append("the waves do not follow the boss fights")
-    if abs(lm["enemyHealthMultiplier"] - 1.2 ** sp["bossLevel"]) > 1e-4: problems.append("the multiplier does not follow the boss fights")
+    if abs(lm["enemyHealthMultiplier"] - 1.15 ** sp["bossLevel"]) > 1e-4: problems.append("the multiplier does not follow the boss fights")
 if problems:
     print("; ".join(problems)); sys.exit(1)
 PY

@@ -28,7 +28,7 @@ protected:
 
 public:
     float walkSpeed = 0;
-    int cooldownTime = 0;  // whole seconds of one strike, from its start to the next decision
+    float cooldownTime = 0;  // seconds of one strike, from its start to the next decision
 
 protected:
     int movementDirection = 0;  // -1 or +1 once the boss has turned, 0 before

@@ -117,7 +117,7 @@ void DemonMovementScript::EnemyLogic() {
 void DemonMovementScript::Attack() {
     // Repeated every frame while the player stays close: the roar goes with a strike's start.
     if (!animator->GetBool("Attack")) SoundManager::PlaySound(GetWorld(), "demonAttack");
-    SetActive(damageArea, true);
+    // The damage area is switched on by the strike's own frame, once the claws come down.
     attackMode = true;
     timer = intTimer;
     animator->SetBool("Attack", true);

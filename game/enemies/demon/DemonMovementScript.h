@@ -1,7 +1,8 @@
 #pragma once
 // The demon: guards the ground between two markers. It walks to the farther marker and back;
 // when the player enters its trigger area it turns to the player and follows (past the
-// markers too), stands and strikes within `attackDistance`, and after each strike waits out a
+// markers too), stands and strikes within `attackDistance` (the damage area switched on by
+// the strike animation's blow frame, so the strike shows before it hurts), and after each strike waits out a
 // cooldown of `timer` seconds while the player stays close. The strike animation ends each
 // strike by calling TriggerCooling from an animation event; without that call the demon never
 // cools down. At its own death or the player's it stops for good with its zones off. It is

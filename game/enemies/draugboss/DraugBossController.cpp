@@ -50,9 +50,9 @@ void DraugBossController::Attack() {
     Start(Cooldown(cooldownTime));
 }
 
-Sequence DraugBossController::Cooldown(int time) {
+Sequence DraugBossController::Cooldown(float time) {
     cooldown = true;
-    co_await Wait(static_cast<float>(time));
+    co_await Wait(time);
     cooldown = false;
     StrikeAgainOrWalk("Draug2_walk_anim");
 }

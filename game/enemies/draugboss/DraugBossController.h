@@ -29,7 +29,7 @@ public:
 private:
     void Spawn();
     void DetectPlayer();
-    Sequence Cooldown(int time);
+    Sequence Cooldown(float time);
 };
 
 }  // namespace draug::game

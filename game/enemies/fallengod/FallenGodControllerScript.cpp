@@ -17,8 +17,6 @@ namespace draug::game {
 namespace {
 constexpr float kFirstAttackDelay = 2.0f;
 constexpr float kLightningWindUp = 0.5f;
-constexpr float kLightningCooldown = 4.0f;
-constexpr float kHitCooldown = 5.0f;
 constexpr float kHitShakeDelay = 0.6f;
 constexpr float kHitShakeLength = 0.3f;
 constexpr float kHitShakePower = 0.9f;
@@ -55,7 +53,7 @@ void FallenGodControllerScript::HitAttack() {
     SoundManager::PlaySound(GetWorld(), "fallenGodAttack");
     animator->Play("FallenGod_attack1_anim");
     Start(AttackScreenShake());
-    cooldownCo = Start(Cooldown(kHitCooldown));
+    cooldownCo = Start(Cooldown(hitCooldown));
 }
 
 void FallenGodControllerScript::LightningAttack() {
@@ -87,7 +85,7 @@ Sequence FallenGodControllerScript::SummonLightning() {
             bolt->SetPosition({GetEntity().Position().x + kGroundBoltAhead, kGroundBoltHeight, 0});
         }
     }
-    cooldownCo = Start(Cooldown(kLightningCooldown));
+    cooldownCo = Start(Cooldown(lightningCooldown));
 }
 
 Sequence FallenGodControllerScript::Cooldown(float time) {
@@ -112,6 +110,8 @@ void FallenGodControllerScript::Reflect(Reflector& r) {
     r.Field("inHitAttackZone", inHitAttackZone);
     r.Field("cooldown", cooldown);
     r.Field("lightningPrefab", lightningPrefab);
+    r.Field("hitCooldown", hitCooldown);
+    r.Field("lightningCooldown", lightningCooldown);
     r.Field("targer", targer);
     bool coolingDown = cooldownCo.IsRunning();  // shown in --dump; not a design-time value
     r.Field("cooldownCo", coolingDown);

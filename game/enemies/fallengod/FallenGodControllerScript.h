@@ -7,11 +7,11 @@
 // lightning.
 //
 //  - Hit attack: "fallenGodAttack", "FallenGod_attack1_anim", a screen shake 0.6 s later
-//    (even during a hit-stop), then a 5 s cooldown. The blow itself is the damage area child,
+//    (even during a hit-stop), then the hitCooldown. The blow itself is the damage area child,
 //    switched on by the animation's frames.
 //  - Lightning attack: "godThunder", "FallenGod_attack2_anim", and 0.5 s later a bolt: falling
 //    from y 3.8 onto the player's x when the player is above y -2.0, else running along the
-//    ground from 1 unit right of the god; then a 4 s cooldown.
+//    ground from 1 unit right of the god; then the lightningCooldown.
 //
 // The lightning wind-up does not set `cooldown`, so a player entering the hit zone while the
 // god wakes or winds up is struck at once and a second chain starts beside the first. Chains
@@ -34,6 +34,8 @@ class FallenGodControllerScript : public Script {
     bool inHitAttackZone = false;
     bool cooldown = false;
     TemplateRef lightningPrefab;
+    float hitCooldown = 5;        // s after a hit attack before the next attack of its chain
+    float lightningCooldown = 4;  // s after a bolt before the next attack of its chain
 
   private:
     Ref<Entity> targer;

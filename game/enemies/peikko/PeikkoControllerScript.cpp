@@ -42,8 +42,8 @@ void PeikkoControllerScript::Attack() {
     Start(Cooldown(cooldownTime));
 }
 
-Sequence PeikkoControllerScript::Cooldown(int time) {
-    co_await Wait(static_cast<float>(time));
+Sequence PeikkoControllerScript::Cooldown(float time) {
+    co_await Wait(time);
     StrikeAgainOrWalk("Peikko_walk_anim");
 }
 

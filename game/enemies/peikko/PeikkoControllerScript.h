@@ -23,7 +23,7 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
-    Sequence Cooldown(int time);
+    Sequence Cooldown(float time);
     Sequence AttackScreenShake();
 };
 
