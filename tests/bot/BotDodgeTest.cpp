@@ -112,14 +112,14 @@ TEST(BotDodge, WhatIsThrownIsEscapedWhenNoticedAndHitsWhenNot) {
 }
 
 // A foe that stands in reach and takes every blow: the bot strikes it again each time its
-// skill's interval is over, and never sooner. The player's own cooldown (0.35 s) is shorter, so
-// the pace is the bot's.
+// skill's interval is over, and never sooner. The interval is longer than a whole swing of the
+// player's (cooldown and animation, about 0.6 s), so a bot striking at half its pace would show.
 TEST(BotStrike, KeepsToItsSkillsStrikeInterval) {
     GameWorld g;
     World& w = g.world;
     BotSkill skill;
     ASSERT_TRUE(EmptyArena(g, skill));
-    skill.strikeInterval = 0.6f;
+    skill.strikeInterval = 1.0f;
     skill.thinkTime = 0.05f;
     skill.missChance = 0;
     skill.dodgeChance = 0;
@@ -137,7 +137,7 @@ TEST(BotStrike, KeepsToItsSkillsStrikeInterval) {
     foe->GetScript<DraugController>()->SetEnabled(false);
 
     std::vector<double> strikes;
-    const double until = w.RealTime() + 4;
+    const double until = w.RealTime() + 6;
     while (w.RealTime() < until) {
         const int before = g.audio.CountOf("weapon");
         frame();
@@ -146,8 +146,8 @@ TEST(BotStrike, KeepsToItsSkillsStrikeInterval) {
     ASSERT_GE(strikes.size(), 4u) << "it strikes the foe in reach";
     for (size_t i = 1; i < strikes.size(); ++i) {
         const double gap = strikes[i] - strikes[i - 1];
-        EXPECT_GE(gap, 0.6 - 1e-6) << "strike " << i << " too soon";
-        EXPECT_LE(gap, 0.7) << "strike " << i << " late: it waits for nothing else";
+        EXPECT_GE(gap, 1.0 - 1e-6) << "strike " << i << " too soon";
+        EXPECT_LE(gap, 1.1) << "strike " << i << " late: it waits for nothing else";
     }
 }
 

@@ -155,14 +155,17 @@ def main():
     kills = during = torn = damaged = left_after_kill = left_after_open = 0
     t0 = time.monotonic()
     round_no = 0
-    # Headless runs go as fast as the processor lets them, so on a loaded machine many kills
-    # land before or after the buying: allow rounds enough for those.
-    while during < args.kills and round_no < 12 * args.kills:
+    # Headless runs go as fast as the processor lets them, so the buying stretch moves as the
+    # machine's load changes: a kill that lands before the first purchase moves the next ones
+    # later, one that lands after the last (or a game that ended first) moves them earlier.
+    scale = 1.0
+    while during < args.kills and round_no < 20 * args.kills:
         round_no += 1
         fresh()
         game = run_game(args.game, folder, PURCHASES_UNTIL + 1, ["--input", script])
-        time.sleep(rng.uniform(start * 0.9, end * 0.95))
+        time.sleep(scale * rng.uniform(start * 0.9, end * 0.95))
         if game.poll() is not None:
+            scale /= 1.15
             continue  # finished before the kill: not a kill
         game.send_signal(signal.SIGKILL)
         game.communicate()
@@ -180,7 +183,11 @@ def main():
             if state is None:
                 torn += 1
                 bad.append("torn purchase: %r" % profile)
-            elif state != (0, 0) and state != final:
+            elif state == (0, 0):
+                scale *= 1.15
+            elif state == final:
+                scale /= 1.15
+            else:
                 during += 1
             if options.get("Fullscreen", 0) not in (0, 1):
                 damaged += 1
