@@ -196,6 +196,15 @@ TEST(UiFocus, APressLetGoWithinOneFrameMovesOnce) {
     EXPECT_EQ(FocusName(u), "D");
     u.Frame([](Input& in) { in.KeyEvent(Key::Down, false); });
     EXPECT_EQ(FocusName(u), "D");
+    // Let go and tapped again within one frame: the tap is a second press.
+    u.Frame([](Input& in) { in.KeyEvent(Key::Down, true); });
+    EXPECT_EQ(FocusName(u), "S");
+    u.Frame([](Input& in) {
+        in.KeyEvent(Key::Down, false);
+        in.KeyEvent(Key::Down, true);
+        in.KeyEvent(Key::Down, false);
+    });
+    EXPECT_EQ(FocusName(u), "Back") << "the tap in the frame the held key is let go";
 }
 
 TEST(UiFocus, SubmitPressesTheFocusedAndBackIsTheOpenPanelsOnly) {
