@@ -204,6 +204,7 @@ tar -xzf "$tarball" -C "$unpacked" || fail "tar -xzf $tarball"
 top="$unpacked/$(basename "$tarball" .tar.gz)"
 [ -x "$top/draugheim" ] || fail "the tarball has no launcher at $(basename "$top")/draugheim"
 ls "$top"/lib/libbox2d.so.* >/dev/null 2>&1 || fail "the tarball does not carry Box2D"
+grep -q "Erin Catto" "$top/lib/libbox2d.copyright" 2>/dev/null || fail "the tarball carries Box2D without its notice"
 [ -f "$top/share/draugheim/assets/fonts/DejaVuSans.ttf" ] && [ ! -L "$top/share/draugheim/assets/fonts/DejaVuSans.ttf" ] ||
   fail "the tarball's fonts are not its own files"
 ln -s "$top/draugheim" "$work/links/draugheim"
