@@ -9,8 +9,9 @@
 #                                         entities every 30 s; RSS must stay within 2 %
 #   scripts/robustness.sh disk [MINUTES] [ROUNDS]  the bot plays MINUTES of game time (default 10)
 #                                         over data folders that say no (unreadable, a pipe,
-#                                         read-only, write-only), ROUNDS times (default 3);
-#                                         the profile must never be lost or written over
+#                                         an I/O error, read-only, write-only), ROUNDS times
+#                                         (default 3); the profile must never be lost or
+#                                         written over
 #   scripts/robustness.sh fuzz [SECONDS]  every fuzz target for SECONDS each (default 600),
 #                                         side by side, in the clang fuzz build
 #
@@ -42,7 +43,7 @@ case "$what" in
     exec scripts/fuzz.sh --seconds "${1:-600}"
     ;;
   *)
-    sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -1,10 +1,12 @@
 #pragma once
 // A store's file layer for tests that want the disk to say no: the system's own calls, except
 // that while `full` is set every file it would create is refused as a full disk would refuse
-// it. What a failed save does to the game can then be seen without filling a real disk.
+// it, and while `readError` is set reading the store fails with that errno (EIO: a disk that
+// fails as it is read). What the game does then can be seen without a failing disk.
 #include <fcntl.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "store/SettingsStore.h"
 
@@ -12,6 +14,13 @@ namespace draug::test {
 
 struct RefusingFiles : StoreFileLayer {
     bool full = true;
+    int readError = 0;
+    ReadStatus ReadFile(const std::filesystem::path& file, size_t limit, std::string& out, std::string* why) override {
+        if (readError == 0) return StoreFileLayer::ReadFile(file, limit, out, why);
+        out.clear();
+        if (why) *why = std::generic_category().message(readError);
+        return ReadStatus::Failed;
+    }
     int Open(const char* path, int flags, int mode) override {
         if (full && (flags & O_CREAT)) {
             errno = ENOSPC;

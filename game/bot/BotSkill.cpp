@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/Content.h"
+#include "io/JsonText.h"
 #include "io/TextFile.h"
 
 namespace draug::game {
@@ -41,10 +42,8 @@ bool BotSkill::Load(const std::filesystem::path& file, const std::string& skill,
             return false;
     }
     json j;
-    try {
-        j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const std::exception& e) {
-        error = shown + ": bad JSON: " + e.what();
+    if (std::string why; !ParseJsonText(text, j, why)) {
+        error = shown + ": " + why;
         return false;
     }
     auto fail = [&](const std::string& what) {

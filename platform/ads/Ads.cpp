@@ -7,6 +7,7 @@
 
 #include "core/Script.h"
 #include "core/World.h"
+#include "io/JsonText.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 
@@ -169,10 +170,8 @@ std::string ReadAdsGameId(const std::filesystem::path& contentDir) {
         return "";
     }
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const std::exception& e) {
-        Log::Error(shown + ": bad JSON (" + e.what() + "): the advertising service has no game id");
+    if (std::string error; !ParseJsonText(text, j, error)) {
+        Log::Error(shown + ": " + error + ": the advertising service has no game id");
         return "";
     }
     auto it = j.is_object() ? j.find("adsGameId") : j.end();

@@ -72,6 +72,7 @@ void ReadParameters(G& graph, const json& j) {
         else if (k == "float") pk = G::ParamKind::Float;
         else if (k == "trigger") pk = G::ParamKind::Trigger;
         else jf::Fail(path, "expected \"bool\", \"float\" or \"trigger\", got " + (kind.is_string() ? "'" + k + "'" : JsonKindName(kind)));
+        graph.paramIndex.emplace(pname, static_cast<int>(graph.params.size()));
         graph.params.push_back({pname, pk});
     }
 }
@@ -80,6 +81,8 @@ void ReadParameters(G& graph, const json& j) {
 void ReadStates(G& graph, const json& j) {
     const json& states = jf::Need(j, "states", "");
     if (!states.is_object() || states.empty()) jf::Fail("states", "expected an object with one or more states");
+    // Each animation's frames are copied once, however many states show it.
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const std::vector<std::string>>> shown;
     for (auto& [sname, sj] : states.items()) {
         std::string path = jf::Join("states", sname);
         if (sname == kAny) jf::Fail(path, "'Any' stands for every state in transitions and cannot name a state");
@@ -93,11 +96,14 @@ void ReadStates(G& graph, const json& j) {
         const SpriteSheet* sheet = SpriteLibrary::Get(st.sheet);
         const SpriteAnimation* anim = sheet ? sheet->Animation(st.animation) : nullptr;
         if (!anim) jf::Fail(jf::Join(path, "animation"), "sprite sheet '" + st.sheet + "' has no animation '" + st.animation + "'");
-        st.frames = anim->frames;
+        auto& frames = shown[{st.sheet, st.animation}];
+        if (!frames) frames = std::make_shared<const std::vector<std::string>>(anim->frames);
+        st.frames = frames;
         st.fps = anim->fps;
         st.loop = jf::Bool(sj, "loop", path, anim->loop);
         st.speed = jf::Num(sj, "speed", path, 1.0f);
         if (!(st.speed >= 0)) jf::Fail(jf::Join(path, "speed"), "must not be negative");
+        graph.stateIndex.emplace(sname, static_cast<int>(graph.states.size()));
         graph.states.push_back(std::move(st));
     }
 }
@@ -149,7 +155,7 @@ G::Event ReadEvent(const G& graph, const json& ej, size_t i) {
     G::Event e;
     e.state = StateRef(graph, ej, "state", path);
     e.frame = jf::Int(ej, "frame", path);
-    int n = static_cast<int>(graph.states[e.state].frames.size());
+    int n = static_cast<int>(graph.states[e.state].frames->size());
     if (e.frame < 0 || e.frame >= n)
         jf::Fail(jf::Join(path, "frame"), "state '" + graph.states[e.state].name + "' has frames 0 to " + std::to_string(n - 1));
     int kinds = static_cast<int>(ej.contains("call")) + static_cast<int>(ej.contains("activate")) +
@@ -206,15 +212,13 @@ std::shared_ptr<G> ReadGraph(const std::string& name, const json& j, std::string
 }  // namespace
 
 int AnimationGraph::FindState(const std::string& n) const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == n) return static_cast<int>(i);
-    return -1;
+    auto it = stateIndex.find(n);
+    return it == stateIndex.end() ? -1 : it->second;
 }
 
 int AnimationGraph::FindParam(const std::string& n) const {
-    for (size_t i = 0; i < params.size(); ++i)
-        if (params[i].name == n) return static_cast<int>(i);
-    return -1;
+    auto it = paramIndex.find(n);
+    return it == paramIndex.end() ? -1 : it->second;
 }
 
 std::shared_ptr<const AnimationGraph> LoadAnimationGraph(const fs::path& contentDir, const std::string& name) {

@@ -22,7 +22,8 @@ struct AnimationGraph {
         std::string name;
         std::string sheet;      // the graph's sheet unless the state names its own
         std::string animation;  // the sheet animation it shows
-        std::vector<std::string> frames;
+        // The animation's frame names, shared by every state of the graph that shows it.
+        std::shared_ptr<const std::vector<std::string>> frames;
         float fps = 10;
         bool loop = true;
         float speed = 1;
@@ -60,8 +61,11 @@ struct AnimationGraph {
     std::vector<Event> events;
     int defaultState = 0;
 
+    // By name, -1 when the graph has none.
     int FindState(const std::string& n) const;
     int FindParam(const std::string& n) const;
+    // The indices by name, kept by the reader as it adds states and parameters.
+    std::map<std::string, int> stateIndex, paramIndex;
 
     // Names asked for at run time that the graph does not have, each warned about once.
     mutable std::set<std::string> warned;

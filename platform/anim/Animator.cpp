@@ -49,17 +49,17 @@ struct Animator::Impl {
     long AbsoluteFrame() const {
         const G::State& st = Current();
         long abs = static_cast<long>(std::floor(time * st.fps + kFrameEpsilon));
-        long n = static_cast<long>(st.frames.size());
+        long n = static_cast<long>(st.frames->size());
         if (!st.loop && abs > n - 1) abs = n - 1;
         return abs;
     }
     int FrameIndex() const {
-        long n = static_cast<long>(Current().frames.size());
+        long n = static_cast<long>(Current().frames->size());
         return static_cast<int>(AbsoluteFrame() % n);
     }
     double Normalized() const {
         const G::State& st = Current();
-        return time * st.fps / static_cast<double>(st.frames.size());
+        return time * st.fps / static_cast<double>(st.frames->size());
     }
     bool Holds(const G::Condition& c) const {
         float v = values[c.param];
@@ -154,7 +154,7 @@ void ShowFrame(Animator& a) {
     if (!sprite) return;
     const G::State& st = im.Current();
     if (sprite->sheet != st.sheet) sprite->sheet = st.sheet;
-    sprite->frame = st.frames[im.FrameIndex()];
+    sprite->frame = (*st.frames)[im.FrameIndex()];
 }
 
 // Calls the events of every frame reached since the last call, once per pass. Stops early when
@@ -164,7 +164,7 @@ void RunEvents(Animator& a) {
     const G::State& st = im.Current();
     long upTo = im.AbsoluteFrame();
     if (upTo <= im.eventsUpTo) return;
-    long n = static_cast<long>(st.frames.size());
+    long n = static_cast<long>(st.frames->size());
     long from = std::max(im.eventsUpTo + 1, upTo - 2 * n);  // a huge step replays two passes at most
     if (st.events.empty()) {
         im.eventsUpTo = upTo;

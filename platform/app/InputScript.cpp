@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <sstream>
+#include <cctype>
+#include <string_view>
 
 #include "core/Numbers.h"
 #include "io/TextFile.h"
@@ -13,6 +14,9 @@
 
 namespace draug {
 namespace {
+
+// The most words a line holds: "at TIME finger ID down X Y".
+constexpr size_t kMostWords = 7;
 
 // Every number of a command is a float in the end (positions, axes); one that a float cannot
 // hold, or that is not finite, is refused while parsing, so running never meets it.
@@ -26,6 +30,22 @@ std::string Floats(const std::vector<std::string>& w, std::initializer_list<size
     for (size_t i : at)
         if (!IsFloat(w[i])) return what + ", got '" + w[i] + "' (not a finite number in float range)";
     return "";
+}
+
+// The words of a line, split at white space. No command has more than kMostWords: of a line
+// of millions of words one more is kept, enough for it to be refused, not all of them.
+std::vector<std::string> Words(std::string_view line) {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    std::vector<std::string> words;
+    for (size_t at = 0; words.size() <= kMostWords;) {
+        while (at < line.size() && space(line[at])) ++at;
+        if (at == line.size()) break;
+        size_t end = at;
+        while (end < line.size() && !space(line[end])) ++end;
+        words.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
 }
 
 float FloatOf(const std::string& s) {
@@ -88,15 +108,15 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, st
     frameDeltas_.clear();
     next_ = 0;
     nextFrame_ = 0;
-    std::istringstream in(text);
-    std::string line;
+    // The text is read in place, a line and a word at a time.
+    std::string_view rest = text;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (!rest.empty()) {
         ++n;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream ws(line);
-        std::vector<std::string> words;
-        for (std::string w; ws >> w;) words.push_back(w);
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
         auto fail = [&](const std::string& what) {
             error = fileName + ":" + std::to_string(n) + ": " + what;

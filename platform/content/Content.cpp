@@ -4,10 +4,12 @@
 #include <limits>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "core/Numbers.h"
 #include "core/Registry.h"
 #include "io/FileIndex.h"
+#include "io/JsonText.h"
 #include "io/TextFile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
@@ -269,12 +271,9 @@ json ReadContentJson(const std::filesystem::path& file, const std::string& shown
         case ReadStatus::Missing: throw ContentError(shown + ": cannot be read (missing file?)");
         case ReadStatus::Failed: throw ContentError(shown + ": cannot be read (" + why + ")");
     }
-    try {
-        return json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        // parse_error, and out_of_range for a number no double holds (1e999).
-        throw ContentError(shown + ": bad JSON: " + e.what());
-    }
+    json j;
+    if (std::string error; !ParseJsonText(text, j, error)) throw ContentError(shown + ": " + error);
+    return j;
 }
 
 std::string JsonToFloat(const json& j, float& out) {
@@ -346,7 +345,7 @@ Entity* LoadContext::ResolvePath(const Entity* from, const std::string& path, co
     }
     std::string first = path.substr(0, path.find('/'));
     std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
-    for (Entity* root : sceneRoots_)
+    for (Entity* root : sceneRoots_->Named(first))
         if (root->Name() == first) {
             if (rest.empty()) return root;
             if (Entity* e = root->FindChild(rest)) return e;
@@ -358,6 +357,19 @@ Entity* LoadContext::ResolvePath(const Entity* from, const std::string& path, co
             if (Entity* c = e->FindChild(rest)) return c;
         }
     Fail(from, field + ": no entity at path '" + path + "'");
+}
+
+// References are resolved once every root is built and named (a placed template takes its
+// name after it is added), so the index is made when a lookup finds roots added since the last.
+const std::vector<Entity*>& LoadContext::SceneRoots::Named(const std::string& name) {
+    if (indexed != list.size()) {
+        byName.clear();
+        for (Entity* root : list) byName[root->Name()].push_back(root);
+        indexed = list.size();
+    }
+    static const std::vector<Entity*> none;
+    auto it = byName.find(name);
+    return it == byName.end() ? none : it->second;
 }
 
 void LoadContext::UseTemplate(const Entity* e, const std::string& name, const std::string& field) {
@@ -375,34 +387,59 @@ json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::stri
 
 namespace {
 
-// The description of the entity at a path of names: from a list of root entities, each step
-// down through "children". A placed template is a leaf: what it holds is the template's own.
-json* FindEntityJson(json& roots, const std::string& path) {
-    json* list = &roots;
-    json* found = nullptr;
-    size_t start = 0;
-    for (;;) {
-        size_t slash = path.find('/', start);
-        std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!list || !list->is_array()) return nullptr;
-        found = nullptr;
-        for (json& e : *list) {
-            if (!e.is_object()) continue;
-            std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
-                               : e.contains("template") && e["template"].is_string() ? e["template"].get<std::string>()
-                                                                                      : "Entity";
-            if (name == step) {
-                found = &e;
-                break;
-            }
+// The descriptions of entities by path of names: from a list of root entities, each step down
+// through "children"; a placed template is a leaf, what it holds being the template's own. Each
+// list is indexed by name the first time a path passes through it (the first of a name is the
+// one found), and each entity's scripts by class (the last of a class), so a patch of many
+// paths over a scene of many entities costs a pass over each, not their product.
+class EntityJsonIndex {
+public:
+    json* Find(json& roots, const std::string& path) {
+        json* list = &roots;
+        size_t start = 0;
+        for (;;) {
+            size_t slash = path.find('/', start);
+            std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (!list || !list->is_array()) return nullptr;
+            const auto& names = NamesOf(*list);
+            auto it = names.find(step);
+            if (it == names.end()) return nullptr;
+            json* found = it->second;
+            if (slash == std::string::npos) return found;
+            if (found->contains("template")) return nullptr;
+            list = found->contains("children") ? &(*found)["children"] : nullptr;
+            start = slash + 1;
         }
-        if (!found) return nullptr;
-        if (slash == std::string::npos) return found;
-        if (found->contains("template")) return nullptr;
-        list = found->contains("children") ? &(*found)["children"] : nullptr;
-        start = slash + 1;
     }
-}
+
+    json* Script(json& entity, const std::string& cls) {
+        auto [it, fresh] = scripts_.try_emplace(&entity);
+        if (fresh && entity.contains("scripts") && entity["scripts"].is_array())
+            for (json& s : entity["scripts"])
+                if (s.is_object() && s.contains("class") && s["class"].is_string()) it->second[s["class"].get<std::string>()] = &s;
+        auto found = it->second.find(cls);
+        return found == it->second.end() ? nullptr : found->second;
+    }
+
+private:
+    const std::unordered_map<std::string, json*>& NamesOf(json& list) {
+        auto [it, fresh] = lists_.try_emplace(&list);
+        if (fresh)
+            for (json& e : list) {
+                if (!e.is_object()) continue;
+                std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>()
+                                   : e.contains("template") && e["template"].is_string() ? e["template"].get<std::string>()
+                                                                                          : "Entity";
+                it->second.try_emplace(std::move(name), &e);
+            }
+        return it->second;
+    }
+
+    // Nothing is added to or removed from a list while the patch's fields are applied, so
+    // the pointers stay good.
+    std::unordered_map<const json*, std::unordered_map<std::string, json*>> lists_;
+    std::unordered_map<const json*, std::unordered_map<std::string, json*>> scripts_;
+};
 
 // Applies an override patch: {"fields": {PATH: {CLASS: {FIELD: VALUE}}}, "add": [ENTITY, ...]}.
 // In a scene, paths start at the scene's roots and added entities become roots; in a template
@@ -419,24 +456,22 @@ void ApplyOverride(json& content, json* templateRoot, const json& patch, const s
     if (patch.contains("fields")) {
         const json& fields = patch["fields"];
         if (!fields.is_object()) fail("fields", "expected an object of entity paths, got " + JsonKindName(fields));
+        EntityJsonIndex index;
         for (auto& [path, classes] : fields.items()) {
             const std::string where = "fields." + path;
             json* entity = nullptr;
             if (templateRoot && (path.empty() || path == ".")) {
                 entity = templateRoot;
             } else if (templateRoot) {
-                if (templateRoot->contains("children")) entity = FindEntityJson((*templateRoot)["children"], path);
+                if (templateRoot->contains("children")) entity = index.Find((*templateRoot)["children"], path);
             } else if (content.contains("entities")) {
-                entity = FindEntityJson(content["entities"], path);
+                entity = index.Find(content["entities"], path);
             }
             if (!entity) fail(where, "no entity at path '" + path + "' (an entity of a placed template cannot be reached)");
             if (!classes.is_object()) fail(where, "expected an object of script classes, got " + JsonKindName(classes));
             for (auto& [cls, values] : classes.items()) {
                 if (!values.is_object()) fail(where + "." + cls, "expected an object of fields, got " + JsonKindName(values));
-                json* script = nullptr;
-                if (entity->contains("scripts") && (*entity)["scripts"].is_array())
-                    for (json& s : (*entity)["scripts"])
-                        if (s.is_object() && s.value("class", "") == cls) script = &s;
+                json* script = index.Script(*entity, cls);
                 if (!script) fail(where + "." + cls, "entity '" + path + "' has no script " + cls);
                 if (!script->contains("fields")) (*script)["fields"] = json::object();
                 for (auto& [name, v] : values.items()) (*script)["fields"][name] = v;
@@ -470,11 +505,7 @@ json ContentLibrary::ReadContent(const std::string& kind, const std::string& nam
         case ReadStatus::Failed: throw ContentError(patchShown + ": cannot be read (" + why + ")");
     }
     json patch;
-    try {
-        patch = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        throw ContentError(patchShown + ": bad JSON: " + e.what());
-    }
+    if (std::string error; !ParseJsonText(text, patch, error)) throw ContentError(patchShown + ": " + error);
     const char* nameKey = kind == "templates" ? "template" : "scene";
     if (patch.is_object() && patch.contains(nameKey) && patch[nameKey] != name)
         throw ContentError(patchShown + ": field '" + nameKey + "' says " + patch[nameKey].dump() + ", the file is named '" + name + "'");
@@ -525,6 +556,15 @@ struct LoadSize {
     ~LoadSize() { --lib.loadDepth_; }
 };
 
+namespace {
+// Counts a call under way for as long as it runs, however it ends.
+struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+};
+}  // namespace
+
 Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail(parent, "an entity must be an object, got " + JsonKindName(j));
     if (world.Entities().size() >= loadBase_ + kEntitiesAtOnce)
@@ -536,7 +576,7 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
         for (auto& [k, v] : j.items())
             if (!placed.count(k)) ctx.Fail(parent, "placed template '" + tname + "': unknown field '" + k + "'");
         Entity* e = BuildTemplate(world, tname, parent, ctx);
-        if (!parent && !ctx.inTemplate_) ctx.sceneRoots_.push_back(e);
+        if (!parent && !ctx.inTemplate_) ctx.sceneRoots_->list.push_back(e);
         if (j.contains("name")) e->SetName(Get<std::string>(j, "name", "", ctx, e, "entity"));
         if (j.contains("position")) e->SetLocalPosition(ReadVec3(j["position"], ctx, e, "position"));
         if (j.contains("rotation")) e->SetRotation(ReadVec3(j["rotation"], ctx, e, "rotation"));
@@ -544,6 +584,10 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
         if (j.contains("active")) e->SetActive(Get<bool>(j, "active", true, ctx, e, "entity"));
         return e;
     }
+    // A placed template is counted as the template's root, which the template's build makes.
+    Nesting nesting(entityDepth_);
+    if (entityDepth_ > kNestingLimit)
+        ctx.Fail(parent, "entities inside one another more than " + std::to_string(kNestingLimit) + " deep: refused");
     std::string name = "Entity";
     if (j.contains("name")) {
         if (!j["name"].is_string()) ctx.Fail(parent, "field 'name': expected a string");
@@ -551,7 +595,7 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
     }
     Entity* e = world.CreateEntity(name, nullptr);
     if (parent) e->SetParent(parent, false);
-    else if (!ctx.inTemplate_) ctx.sceneRoots_.push_back(e);
+    else if (!ctx.inTemplate_) ctx.sceneRoots_->list.push_back(e);
     e->SetActive(Get<bool>(j, "active", true, ctx, e, "entity"));
     e->SetTag(Get<std::string>(j, "tag", "Untagged", ctx, e, "entity"));
     int layer = 0;
@@ -656,6 +700,9 @@ void ContentLibrary::FinishLoad(World& world, LoadContext& ctx) {
 void ContentLibrary::CheckTemplate(const std::string& name) {
     TemplateData& t = const_cast<TemplateData&>(GetTemplate(name));
     if (t.checked) return;
+    Nesting nesting(checkDepth_);
+    if (checkDepth_ > kNestingLimit)
+        throw ContentError(t.file + ": templates naming templates more than " + std::to_string(kNestingLimit) + " deep: refused");
     t.checked = true;  // set first, so a template that names itself does not recurse
     World scratch;
     scratch.SetContent(this);
@@ -700,7 +747,7 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
         WorldRooms::TakeDeferredCreates(world, mark);
         pendingScripts_.clear();
         scopes_.clear();
-        for (Entity* r : ctx.sceneRoots_) world.Destroy(r);
+        for (Entity* r : ctx.sceneRoots_->list) world.Destroy(r);
         return ContentMessage(e, shown);
     }
     scopes_.clear();

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/Reflect.h"
@@ -61,7 +62,15 @@ private:
     World& world_;
     std::string file_;
     bool inTemplate_ = false;             // set while loading a template
-    std::vector<Entity*> sceneRoots_;     // set while loading a scene
+    // The roots of the scene being loaded, shared by every context of the load (a template's,
+    // a script's), and by name for the paths that start at them.
+    struct SceneRoots {
+        std::vector<Entity*> list;
+        std::unordered_map<std::string, std::vector<Entity*>> byName;  // as of `indexed` roots
+        size_t indexed = 0;
+        const std::vector<Entity*>& Named(const std::string& name);
+    };
+    std::shared_ptr<SceneRoots> sceneRoots_ = std::make_shared<SceneRoots>();
     std::vector<std::function<void()>> deferred_;
     struct TemplateUse {
         const Entity* entity;
@@ -131,6 +140,12 @@ private:
     // scene. Thousands of bodies at one point would take gigabytes and never finish a frame.
     static constexpr size_t kEntitiesAtOnce = 2000;
     int loadDepth_ = 0;       // builds under way inside one another
+    // Entities inside entities (placed templates' included) and templates checked for the
+    // templates they name are built by recursion: a chain longer than this is refused
+    // rather than left to overflow the stack.
+    static constexpr int kNestingLimit = 64;
+    int entityDepth_ = 0;     // BuildEntity calls under way inside one another
+    int checkDepth_ = 0;      // CheckTemplate calls under way inside one another
     size_t loadBase_ = 0;     // the world's entity count when the outermost one began
     friend struct LoadSize;
     std::vector<std::string> building_;

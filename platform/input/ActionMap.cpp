@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "input/Input.h"
+#include "io/JsonText.h"
 #include "log/Log.h"
 #include "store/SettingsStore.h"
 
@@ -146,10 +147,8 @@ bool ActionMap::Load(const std::filesystem::path& file, ActionMap& out, std::str
 
 bool ActionMap::Parse(const std::string& text, const std::string& shown, ActionMap& out, std::string& error) {
     json j;
-    try {
-        j = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::exception& e) {
-        error = shown + ": bad JSON: " + e.what();
+    if (std::string why; !ParseJsonText(text, j, why)) {
+        error = shown + ": " + why;
         return false;
     }
     return FromJson(j, shown, out, error);

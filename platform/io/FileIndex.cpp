@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "io/JsonText.h"
 #include "io/TextFile.h"
 
 namespace draug {
@@ -19,8 +20,12 @@ bool FileIndex::Load(const std::filesystem::path& assetsDir, std::string& error)
         case ReadStatus::TooLarge: error = shown + ": refused, " + LimitText(kContentFileLimit); return false;
         case ReadStatus::Failed: error = shown + ": cannot be read (" + why + ")"; return false;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (std::string why; !ParseJsonText(text, j, why, /*comments=*/false)) {
+        error = shown + ": expected a JSON object of name lists (" + why + ")";
+        return false;
+    }
+    if (!j.is_object()) {
         error = shown + ": expected a JSON object of name lists";
         return false;
     }

@@ -10,9 +10,10 @@
 namespace draug {
 
 bool ReadPictureSize(const std::filesystem::path& file, int& width, int& height, std::string& why) {
-    SDL_RWops* rw = OpenForReading(file);
+    std::string notOpened;
+    SDL_RWops* rw = OpenForReading(file, &notOpened);
     if (!rw) {
-        why = "cannot be read";
+        why = notOpened.empty() ? kNoPicture : "cannot be read (" + notOpened + ")";
         return false;
     }
     // The signature, then the first chunk, which must be IHDR: length, type, width, height.

@@ -12,8 +12,11 @@ namespace draug {
 
 constexpr int kPictureSideLimit = 4096;
 
+// What `why` says of a picture file that is not there at all.
+inline constexpr const char* kNoPicture = "no such file";
+
 // Reads the width and height from the PNG header of `file`. False, with `why`, if the file
-// cannot be read or is no PNG.
+// is not there (kNoPicture), cannot be read ("cannot be read (not a plain file)") or is no PNG.
 bool ReadPictureSize(const std::filesystem::path& file, int& width, int& height, std::string& why);
 
 // "" if `file` is a PNG within the limit on both sides, else why it is refused

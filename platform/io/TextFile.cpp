@@ -22,11 +22,21 @@ bool PlainOrUnknown(const std::filesystem::path& file) {
     return false;
 }
 
+// What ReadTextFile and OpenForReading say of a file that is there but was not opened, from
+// the errno the open left; "" for a file that is not there.
+std::string WhyNotOpened(int error) {
+    // No errno at all: an APK asset that is not there.
+    if (error == 0 || error == ENOENT || error == ENOTDIR) return "";
+    return error == ENODEV ? "not a plain file" : std::generic_category().message(error);
+}
+
 }  // namespace
 
-SDL_RWops* OpenForReading(const std::filesystem::path& file) {
-    if (!PlainOrUnknown(file)) return nullptr;
-    return SDL_RWFromFile(file.string().c_str(), "rb");
+SDL_RWops* OpenForReading(const std::filesystem::path& file, std::string* why) {
+    errno = 0;
+    SDL_RWops* rw = PlainOrUnknown(file) ? SDL_RWFromFile(file.string().c_str(), "rb") : nullptr;
+    if (!rw && why) *why = WhyNotOpened(errno);
+    return rw;
 }
 
 bool FileReadable(const std::filesystem::path& file) {
@@ -38,13 +48,11 @@ bool FileReadable(const std::filesystem::path& file) {
 
 ReadStatus ReadTextFile(const std::filesystem::path& file, size_t limit, std::string& out, std::string* why) {
     out.clear();
-    errno = 0;
-    SDL_RWops* rw = OpenForReading(file);
+    std::string notOpened;
+    SDL_RWops* rw = OpenForReading(file, &notOpened);
     if (!rw) {
-        int error = errno;
-        // No errno at all: an APK asset that is not there.
-        if (error == 0 || error == ENOENT || error == ENOTDIR) return ReadStatus::Missing;
-        if (why) *why = error == ENODEV ? "not a plain file" : std::generic_category().message(error);
+        if (notOpened.empty()) return ReadStatus::Missing;
+        if (why) *why = notOpened;
         return ReadStatus::Failed;
     }
     Sint64 size = SDL_RWsize(rw);

@@ -29,7 +29,9 @@ ReadStatus ReadTextFile(const std::filesystem::path& file, size_t limit, std::st
 // The file opened for reading, or null (not there, not readable, or not a plain file: a
 // folder, a pipe, a device). The caller closes it, or
 // hands it to an SDL loader that does (IMG_LoadTexture_RW(..., 1), Mix_LoadWAV_RW(..., 1)).
-SDL_RWops* OpenForReading(const std::filesystem::path& file);
+// On null, `why` (if given) says why a file that is there was not opened ("not a plain file",
+// "Permission denied", ...), and is "" when there is no such file.
+SDL_RWops* OpenForReading(const std::filesystem::path& file, std::string* why = nullptr);
 
 // Whether the file can be opened for reading (a folder is not a file).
 bool FileReadable(const std::filesystem::path& file);

@@ -6,6 +6,7 @@
 #include "content/JsonFields.h"
 #include "core/Entity.h"
 #include "io/DataFolder.h"
+#include "io/JsonText.h"
 #include "io/PictureHeader.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
@@ -62,19 +63,15 @@ std::unique_ptr<SpriteSheet> ReadSheet(const std::string& name, const fs::path& 
         case ReadStatus::Missing: throw std::runtime_error("cannot be read (missing file?)");
     }
     json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {
-        throw std::runtime_error(std::string("bad JSON: ") + e.what());
-    }
+    if (std::string error; !ParseJsonText(text, j, error, /*comments=*/false)) throw std::runtime_error(error);
     jf::Keys(j, {"image", "pixelsPerUnit", "frames", "animations"}, "");
     auto sheet = std::make_unique<SpriteSheet>();
     sheet->name = name;
     std::string image = jf::Str(j, "image", "");
     fs::path png = file.parent_path() / image;
-    if (image.empty() || !FileReadable(png)) jf::Fail("image", "no image file '" + png.string() + "'");
-    if (std::string refused = PictureRefusal(png); !refused.empty())
-        jf::Fail("image", "'" + png.string() + "' refused: " + refused);
+    const std::string refused = image.empty() ? kNoPicture : PictureRefusal(png);
+    if (refused == kNoPicture) jf::Fail("image", "no image file '" + png.string() + "'");
+    if (!refused.empty()) jf::Fail("image", "'" + png.string() + "' refused: " + refused);
     sheet->imageFile = png.string();
     sheet->pixelsPerUnit = jf::Num(j, "pixelsPerUnit", "", 32.0f);
     if (!(sheet->pixelsPerUnit > 0)) jf::Fail("pixelsPerUnit", "must be greater than 0");

@@ -73,12 +73,13 @@ void SdlAudioDevice::DecodeLoop() {
         lock.unlock();
         Decoded d{clip, nullptr, ""};
         // The file is opened and closed here: SDL_mixer does not always close it on a bad file.
-        if (SDL_RWops* rw = OpenForReading(file)) {
+        std::string why;
+        if (SDL_RWops* rw = OpenForReading(file, &why)) {
             d.chunk = mix->Mix_LoadWAV_RW(rw, 0);
             if (!d.chunk) d.error = SDL_GetError();
             SDL_RWclose(rw);
         } else {
-            d.error = "cannot open the file";
+            d.error = why.empty() ? "the file is gone" : why;
         }
         lock.lock();
         decoded_.push_back(std::move(d));
@@ -166,7 +167,14 @@ int SdlAudioDevice::LoadClip(const std::string& name) {
         std::string k = kind;
         bool music = k[0] == 'm';
         fs::path file = fs::path(assetsDir_) / k.substr(0, 5) / (name + k.substr(6));
-        SDL_RWops* rw = OpenForReading(file);
+        std::string why;
+        SDL_RWops* rw = OpenForReading(file, &why);
+        if (!rw && !why.empty()) {
+            // There, but not a file to read (a pipe, a folder, no permission): told by name.
+            Log::Warning("sound '" + name + "': cannot load " + file.string() + ": " + why);
+            reported = true;
+            break;
+        }
         if (!rw) continue;
         Clip clip{name, file.string()};
         if (music) {

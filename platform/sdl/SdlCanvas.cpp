@@ -160,10 +160,11 @@ SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
     if (!t.texture) {
         // Measured before it is decoded: a header may claim more pixels than there is memory.
         const std::string refused = PictureRefusal(sheet.imageFile);
-        SDL_RWops* file = refused.empty() ? OpenForReading(sheet.imageFile) : nullptr;
+        std::string why;
+        SDL_RWops* file = refused.empty() ? OpenForReading(sheet.imageFile, &why) : nullptr;
         t.texture = file ? IMG_LoadTexture_RW(renderer_, file, 1) : nullptr;
         if (!refused.empty()) IMG_SetError("%s", refused.c_str());
-        else if (!file) IMG_SetError("cannot open the file");
+        else if (!file) IMG_SetError("%s", why.empty() ? "no such file" : why.c_str());
     }
     if (!t.texture) {
         Log::Error("sprite sheet '" + sheet.name + "': cannot load " + sheet.imageFile + ": " + IMG_GetError());
@@ -335,9 +336,10 @@ TTF_Font* SdlCanvas::Font(int pixelSize, bool bold) {
         fonts_.clear();
     }
     std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-    SDL_RWops* file = OpenForReading(path);
+    std::string why;
+    SDL_RWops* file = OpenForReading(path, &why);
     TTF_Font* font = file ? TTF_OpenFontRW(file, 1, pixelSize) : nullptr;
-    if (!file) TTF_SetError("cannot open the file");
+    if (!file) TTF_SetError("%s", why.empty() ? "no such file" : why.c_str());
     if (!font && !fontWarned_) {
         fontWarned_ = true;
         Log::Warning("text is off: cannot open font " + path + ": " + TTF_GetError());

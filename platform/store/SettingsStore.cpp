@@ -79,7 +79,11 @@ StoreFileLayer& StoreFileLayer::System() {
     return files;
 }
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
+ReadStatus StoreFileLayer::ReadFile(const fs::path& file, size_t limit, std::string& out, std::string* why) {
+    return ReadTextFile(file, limit, out, why);
+}
+
+SettingsStore::SettingsStore(fs::path file, StoreFileLayer& layer) : file_(std::move(file)), files_(&layer) {
     RemoveStaleTemporaries();
     Load();
 }
@@ -112,7 +116,7 @@ void SettingsStore::Load() {
     if (file_.empty()) return;  // a store kept in memory only
     std::string content;
     std::string why;
-    ReadStatus read = ReadTextFile(file_, kStoreFileLimit, content, &why);
+    ReadStatus read = files_->ReadFile(file_, kStoreFileLimit, content, &why);
     if (read == ReadStatus::Missing) return;  // no store yet
     if (read == ReadStatus::Failed && !IsFolder(file_)) {
         // Unreadable is not damaged: what it holds may be whole, so nothing may replace it.

@@ -16,8 +16,9 @@
 // is left exactly as it is and never written, and the store plays from memory (CanSave()
 // false); a fresh start that can read it finds it whole.
 //
-// The system calls of a write go through a StoreFileLayer, so that a test can make any one
-// of them fail or stop the process (or the machine) right there.
+// The system calls of a write, and the read of the file when the store opens, go through a
+// StoreFileLayer, so that a test can make any one of them fail or stop the process (or the
+// machine) right there.
 //
 // One SettingsStore per file and process; not thread-safe.
 #include <cstdint>
@@ -26,6 +27,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "io/TextFile.h"
 
 namespace draug {
 
@@ -41,15 +44,18 @@ public:
     virtual int Rename(const char* from, const char* to) = 0;
     virtual int Link(const char* from, const char* to) = 0;
     virtual int Unlink(const char* path) = 0;
+    // Reads the whole file, as ReadTextFile does (the game's one way of reading a file).
+    virtual ReadStatus ReadFile(const std::filesystem::path& file, size_t limit, std::string& out, std::string* why);
     // The system's own calls.
     static StoreFileLayer& System();
 };
 
 class SettingsStore {
 public:
-    // Opens (does not create) the store kept in `file`. Reads it at once. An empty path
-    // makes a store that lives in memory only (tests, tools).
-    explicit SettingsStore(std::filesystem::path file);
+    // Opens (does not create) the store kept in `file`. Reads it at once, through `layer`
+    // (which must outlive the store). An empty path makes a store that lives in memory only
+    // (tests, tools).
+    explicit SettingsStore(std::filesystem::path file, StoreFileLayer& layer = StoreFileLayer::System());
     // Saves through `layer` from now on (a test's); it must outlive the store.
     void UseFileLayer(StoreFileLayer& layer) { files_ = &layer; }
 

@@ -2,12 +2,14 @@
 // the file, the entity and the field.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "TestScripts.h"
 #include "content/Content.h"
 #include "core/Registry.h"
+#include "io/TextFile.h"
 #include "log/Log.h"
 #include "physics/Physics.h"
 
@@ -263,6 +265,99 @@ TEST(Content, DumpListsEntitiesWithScriptFields) {
     EXPECT_EQ((*it)["scripts"][0]["fields"]["target"], "Player/Feet");
     EXPECT_EQ((*it)["scripts"][0]["fields"]["ringing"], "Judge");
     EXPECT_EQ((*it)["scripts"][0]["fields"]["count"], 3);
+}
+
+// The largest scene the size limit lets through, of the shape that costs most: the most
+// entities a load may create, one of them carrying as many scripts as fit, each referring to
+// the last of the others by path. Every reference is resolved through the roots' index; a copy
+// or a scan of the roots per reference would make the load the product of the two.
+TEST(Content, TheLargestSceneOfReferencesResolvesEachInOnePass) {
+    ContentDir c;
+    std::string text = R"({"scene": "Big", "entities": [)";
+    for (int i = 0; i < 1998; ++i) text += R"({"name": "E)" + std::to_string(i) + R"("}, )";
+    text += R"({"name": "Hub", "scripts": [)";
+    const std::string script = R"({"class": "AllFields", "fields": {"target": "E1997"}})";
+    size_t scripts = 0;
+    while (text.size() + script.size() + 8 < kContentFileLimit) text += (scripts++ ? ", " : "") + std::string(script);
+    text += "]}]}";
+    // The last names no entity: it is the one error, met once every other has resolved.
+    text.replace(text.rfind("E1997"), 5, "E1998");
+    c.Write("scenes/Big.json", text);
+    EXPECT_GT(scripts, 250000u);
+    const std::string error = ContentLibrary(c.dir).CheckScene("Big");
+    EXPECT_NE(error.find("content/scenes/Big.json: entity 'Hub': script AllFields field 'target': no entity at path 'E1998'"),
+              std::string::npos)
+        << error;
+}
+
+// A patch as large as the limit lets through, setting a field on each of as many entities as a
+// scene of that size holds: each path is found through an index of its list, not by a scan of
+// it, which for 300,000 paths over 300,000 entities takes hours. Its last path (by name) names
+// no entity and is the one error, naming the patch.
+TEST(Content, TheLargestPatchIsAppliedInOnePass) {
+    ContentDir c;
+    ContentDir patches;
+    std::string scene = R"({"scene": "Big", "entities": [)";
+    std::string patch = R"({"fields": {)";
+    for (int i = 0; scene.size() + 100 < kContentFileLimit; ++i) {
+        const std::string name = "E" + std::to_string(i);
+        const std::string comma = i ? ", " : "";
+        scene += comma + R"({"name": ")" + name + R"(", "scripts": [{"class": "AllFields"}]})";
+        patch += comma + R"(")" + name + R"(": {"AllFields": {"count": 1}})";
+    }
+    scene += "]}";
+    patch += R"(, "~Nobody": {"AllFields": {"count": 1}}}})";
+    ASSERT_LT(patch.size(), kContentFileLimit);
+    c.Write("scenes/Big.json", scene);
+    patches.Write("scenes/Big.json", patch);
+    ContentLibrary lib(c.dir);
+    lib.SetOverrideDir(patches.dir);
+    World w;
+    w.SetContent(&lib);
+    LogCapture log;
+    EXPECT_FALSE(w.LoadSceneNow("Big"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find((patches.dir / "scenes/Big.json").string() + ": field 'fields.~Nobody': no entity at path '~Nobody'"),
+              std::string::npos)
+        << log.Lines()[0].text;
+}
+
+// Templates placed inside one another, or naming one another in their fields, are built and
+// checked by recursion: a chain longer than 64 is refused, naming a template of it, instead
+// of overflowing the stack (40,000 templates, each naming the next, did).
+TEST(Content, TemplatesInsideOneAnotherPastTheLimitAreRefused) {
+    const struct {
+        const char* name;
+        const char* link;  // what template i holds of template i + 1 (%d)
+        int chain;
+        const char* error;  // "" when the chain loads
+    } cases[] = {
+        {"placed inside one another, 40 deep", R"("children": [{"template": "T%d"}])", 40, ""},
+        {"placed inside one another, 70 deep", R"("children": [{"template": "T%d"}])", 70,
+         "entities inside one another more than 64 deep: refused"},
+        {"each naming the next, 40", R"("scripts": [{"class": "AllFields", "fields": {"prefab": "T%d"}}])", 40, ""},
+        {"each naming the next, 70", R"("scripts": [{"class": "AllFields", "fields": {"prefab": "T%d"}}])", 70,
+         "templates naming templates more than 64 deep: refused"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ContentDir c;
+        for (int i = 0; i < k.chain; ++i) {
+            char link[200] = "";
+            if (i + 1 < k.chain) std::snprintf(link, sizeof link, k.link, i + 1);
+            c.Write("templates/T" + std::to_string(i) + ".json",
+                    R"({"template": "T)" + std::to_string(i) + R"(", "entity": {)" + link + "}}");
+        }
+        c.Write("scenes/Chain.json", R"({"scene": "Chain", "entities": [{"template": "T0"}]})");
+        ContentLibrary lib(c.dir);
+        const std::string error = lib.CheckScene("Chain");
+        if (*k.error == 0) {
+            EXPECT_EQ(error, "");
+            continue;
+        }
+        EXPECT_NE(error.find(k.error), std::string::npos) << error.substr(0, 400);
+        EXPECT_NE(error.find("content/templates/T"), std::string::npos) << error.substr(0, 400);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 // Input scripts: timed and recorded commands, and errors that name the file and line.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/InputScript.h"
 #include "core/World.h"
 #include "input/Input.h"
+#include "io/TextFile.h"
 
 namespace draug::test {
 namespace {
@@ -30,6 +36,36 @@ TEST(InputScripts, TimedCommandsDoNotHoldUpRecordedFrames) {
 
     EXPECT_FALSE(script.Parse("at x key D down\n", "bad.txt", error));
     EXPECT_EQ(error.rfind("bad.txt:1:", 0), 0u) << error;
+}
+
+// The most memory the process has held so far, in bytes.
+long PeakMemory() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// The largest script the size limit lets through, all one line of millions of words: it is
+// refused for them, naming the line, and reading it takes little more memory than the file
+// itself (keeping every word took a gigabyte).
+TEST(InputScripts, ALineOfMillionsOfWordsIsRefusedWithoutKeepingThem) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("draug-words-" + std::to_string(::getpid()) + ".input");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "at 0 key D down";
+        std::string words;
+        for (int i = 0; i < 1 << 16; ++i) words += " x";
+        for (size_t size = 15; size + words.size() <= kInputScriptLimit; size += words.size()) out << words;
+    }
+    ASSERT_GT(std::filesystem::file_size(file), kInputScriptLimit - (1u << 17));
+    const long before = PeakMemory();
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.Load(file.string(), error));
+    EXPECT_EQ(error, file.string() + ":1: key takes 2 arguments");
+    EXPECT_LT(PeakMemory() - before, 384L << 20) << "the file is 64 MiB";
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ struct GameWorld {
     World world;
     std::vector<std::unique_ptr<System>> systems;
 
-    explicit GameWorld(const std::filesystem::path& storeFile = {}) : store(std::make_unique<SettingsStore>(storeFile)) {
+    // The profile in `storeFile` (in memory if empty), its file read and written through `files`.
+    explicit GameWorld(const std::filesystem::path& storeFile = {}, StoreFileLayer& files = StoreFileLayer::System())
+        : store(std::make_unique<SettingsStore>(storeFile, files)) {
         world.SetContent(&content);
         world.SetAudio(&audio);
         world.SetStore(store.get());

@@ -173,6 +173,41 @@ TEST(BadInput, FilesThatAreNotPlainOrCannotBeReadAreRefusedByName) {
     }
 }
 
+// The same for the files only a window reads: the sound clips and music tracks the mixer
+// opens, the font, the sprite sheets and their pictures. The game runs in SDL's dummy window
+// on a copy of the assets with a pipe in place of one file: it names that file once, says why,
+// and plays on (a sheet the start scene draws from is a content error of the scene).
+TEST(BadInput, AssetsThatAreNotPlainFilesAreRefusedByName) {
+    const struct {
+        const char* name;
+        std::string file;  // under the assets
+        int code;
+        std::string said;  // once, after the assets folder's path
+    } cases[] = {
+        {"a sound clip", "audio/coin.wav", 0, "/audio/coin.wav: not a plain file"},
+        {"a music track", "music/menu.ogg", 0, "/music/menu.ogg: not a plain file"},
+        {"the font", "fonts/DejaVuSans.ttf", 0, "/fonts/DejaVuSans.ttf: not a plain file"},
+        {"a sprite sheet", "sprites/ui.json", 0, "/sprites/ui.json: cannot be read (not a plain file)"},
+        {"a sheet's picture", "sprites/arena.png", 2, "/sprites/arena.png' refused: cannot be read (not a plain file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        auto prepare = [&] {
+            fs::copy(DRAUG_GAME_ASSETS_DIR, tmp.dir / "assets", fs::copy_options::recursive);
+            fs::remove(tmp.dir / "assets" / c.file);
+            ASSERT_EQ(::mkfifo((tmp.dir / "assets" / c.file).c_str(), 0644), 0);
+        };
+        GameRun r = RunGame(tmp, {}, "", "--assets '$DIR/assets' --seconds 1.5", prepare, /*window=*/true);
+        ASSERT_TRUE(r.Exited()) << "killed (a hang the timeout ended?)\n" << r.err;
+        EXPECT_EQ(r.Code(), c.code) << r.err;
+        const std::string said = (tmp.dir / "assets").string() + c.said;
+        size_t at = r.err.find(said);
+        EXPECT_NE(at, std::string::npos) << "'" << said << "' not in:\n" << r.err;
+        if (at != std::string::npos) { EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << "told more than once:\n" << r.err; }
+    }
+}
+
 // Files far beyond any real one are refused at once, before they take memory and minutes.
 TEST(BadInput, OversizedFilesAreRefusedQuickly) {
     struct Big {

@@ -43,14 +43,15 @@ struct GameRun {
 // Runs the game with `args`; "$DIR" in them is the case's folder. The game's content is a
 // copy of the real one under $DIR/content, with `files` (paths under it) written over it.
 // `prepare` runs once the copy is made, for what text files cannot say (pipes, folders).
+// Headless unless `window`: then in SDL's dummy window, with its dummy sound device.
 inline GameRun RunGame(const TempDir& tmp, const std::map<std::string, std::string>& files, const std::string& input,
-            std::string args, const std::function<void()>& prepare = {}) {
+            std::string args, const std::function<void()>& prepare = {}, bool window = false) {
     fs::copy(DRAUG_GAME_CONTENT_DIR, tmp.dir / "content", fs::copy_options::recursive);
     for (const auto& [path, text] : files) std::ofstream(tmp.dir / "content" / path, std::ios::binary) << text;
     if (!input.empty()) std::ofstream(tmp.dir / "case.input", std::ios::binary) << input;
     if (prepare) prepare();
     for (size_t at; (at = args.find("$DIR")) != std::string::npos;) args.replace(at, 4, tmp.dir.string());
-    std::string cmd = "timeout -s KILL 60 '" + std::string(DRAUG_TEST_GAME_EXE) + "' --headless --content '" +
+    std::string cmd = std::string(window ? "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " : "") + "timeout -s KILL 60 '" + std::string(DRAUG_TEST_GAME_EXE) + "'" + (window ? "" : " --headless") + " --content '" +
                       (tmp.dir / "content").string() + "' --data-dir '" + tmp.dir.string() + "' " + args +
                       " >/dev/null 2>'" + (tmp.dir / "err.txt").string() + "'";
     GameRun r;

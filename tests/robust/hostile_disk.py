@@ -7,8 +7,8 @@ Each case prepares the data folder (a profile with 100 coins and MaxHealth 200),
 seconds of game time headless with the bot (it fights, picks up coins, goes home and shops),
 and checks what the case promises:
 
-- a profile that cannot be read (no permission, a pipe in its place) is left exactly as it was,
-  never set aside, and the run ends normally;
+- a profile that cannot be read (no permission, a pipe in its place, an I/O error as it is read)
+  is left exactly as it was, never set aside, and the run ends normally;
 - a read-only folder keeps the old profile whole, and the failing save is told once;
 - a folder that can be written but not listed (0333) saves, and logs no failed save.
 
@@ -62,6 +62,11 @@ def main():
     def pipe(d):
         os.mkfifo(os.path.join(d, "profile.store"))
 
+    # A link to the game's own memory, which reads from address 0 with EIO: a file the disk
+    # fails to read, from outside the game.
+    def io_error(d):
+        os.symlink("/proc/self/mem", os.path.join(d, "profile.store"))
+
     def read_only(d):
         path = os.path.join(d, "profile.store")
         open(path, "w").write(PROFILE)
@@ -87,6 +92,13 @@ def main():
             return "the pipe was replaced"
         return "" if "not a plain file" in err else "the pipe is not named in the log"
 
+    def still_link(d, err):
+        if os.readlink(os.path.join(d, "profile.store")) != "/proc/self/mem":
+            return "the profile was replaced"
+        if any(n.startswith("profile.store.") for n in os.listdir(d)):
+            return "something was written beside the profile"
+        return "" if "cannot be read (Input/output error)" in err else "the I/O error is not named in the log"
+
     def told_once(d, err):
         problem = unchanged(d, err)
         if problem:
@@ -103,6 +115,7 @@ def main():
     cases = [
         ("unreadable profile", unreadable, True, unchanged),
         ("a pipe for the profile", pipe, False, still_pipe),
+        ("an I/O error reading the profile", io_error, False, still_link),
         ("read-only folder", read_only, True, told_once),
         ("write-only folder (0333)", write_only, True, saved),
     ]

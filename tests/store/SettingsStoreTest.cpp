@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -389,29 +390,61 @@ struct Checks {
 };
 
 // A store that is there but cannot be read is nobody's damage: it is never set aside or
-// written over, the game plays from memory, and a start that can read it finds it whole.
+// written over, the game plays from memory, and a start that can read it finds it whole. The
+// file cannot be read for want of permission (as an ordinary user), or because the disk fails
+// as it is read (EIO, through the file layer: a failing disk cannot be had on demand).
 TEST_F(SettingsStoreTest, UnreadableFileIsLeftAsItIsAndNothingIsWrittenOverIt) {
     const std::string stored = kHead + "MaxHealth=200\nMoneyAmount=100\n";
-    WriteBytes(File(), stored);
-    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
-    fs::permissions(dir_, fs::perms::all);
-    std::string report = AsOrdinaryUser([&] {
+    // What a store opened on the file must do, given the reason the system gives.
+    auto checks = [&](SettingsStore& store, const LogCapture& log, const std::string& reason) {
         Checks check;
-        LogCapture log;
-        SettingsStore store(File());
         check.That(!store.CanSave(), "it would save");
-        check.That(Warnings(log).size() == 1 && log.Contains(File().string()) && log.Contains("Permission denied"),
+        check.That(Warnings(log).size() == 1 && log.Contains(File().string()) && log.Contains(reason),
                    "not one warning naming the file and the reason");
         check.That(!store.Set("MoneyAmount", 5), "a Set reported success");
         check.That(store.Get("MoneyAmount") == 5, "the value is not kept in memory");
+        check.That(!store.SetAllOrNone({{"MoneyAmount", 0}, {"MaxHealth", 210}}), "a purchase reported saved");
         check.That(!store.Flush(), "a flush reported success");
         return check.failed;
-    });
-    SKIP_IF_NO_ORDINARY_USER(report);
-    EXPECT_EQ(report, "");
-    EXPECT_EQ(ReadBytes(File()), stored);
-    EXPECT_FALSE(fs::exists(Damaged()));
-    EXPECT_EQ(ValuesOf(SettingsStore(File())), (Values{{"MaxHealth", 200}, {"MoneyAmount", 100}}));
+    };
+    const struct {
+        const char* name;
+        std::function<std::string()> run;  // what failed of the checks, "" or "SKIP"
+    } cases[] = {
+        {"an I/O error",
+         [&] {
+             test::RefusingFiles disk;
+             disk.full = false;  // a write, were one made, would reach the file
+             disk.readError = EIO;
+             LogCapture log;
+             SettingsStore store(File(), disk);
+             return checks(store, log, "Input/output error");
+         }},
+        {"permission denied",
+         [&] {
+             fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+             fs::permissions(dir_, fs::perms::all);
+             return AsOrdinaryUser([&] {
+                 LogCapture log;
+                 SettingsStore store(File());
+                 return checks(store, log, "Permission denied");
+             });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(File(), stored);
+        std::string report = c.run();
+        if (report == "SKIP") {
+            std::printf("%s: skipped, cannot run as the user 'nobody' here\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(report, "");
+        EXPECT_EQ(ReadBytes(File()), stored);
+        EXPECT_FALSE(fs::exists(Damaged()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "nothing else was written";
+        EXPECT_EQ(ValuesOf(SettingsStore(File())), (Values{{"MaxHealth", 200}, {"MoneyAmount", 100}}));
+    }
 }
 
 // A pipe in the store's place would block the open until something wrote to it.
