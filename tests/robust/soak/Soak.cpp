@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
         int64_t frame = 0;
         double nextSample = 0;
         int battles = 1;
+        size_t secondBattleAt = 0;  // the first sample taken once the second battle began
         bool over = false;
         // Each battle is a fresh load of the scene: right after it, before anything has begun,
         // the world holds the scene and what is kept across scenes, the same every time. More
@@ -134,7 +135,7 @@ int main(int argc, char** argv) {
             }
             Entity* screen = world.FindEntity("GameOverScreen");
             bool nowOver = screen && screen->ActiveInHierarchy();
-            if (over && !nowOver) ++battles;
+            if (over && !nowOver && ++battles == 2) secondBattleAt = samples.size();
             over = nowOver;
             if (played() >= nextSample) {
                 samples.push_back({wall(), world.RealTime(), frame, world.Entities().size(), RssKb(), world.ActiveSceneName()});
@@ -145,8 +146,11 @@ int main(int argc, char** argv) {
             }
         }
 
-        // Warm-up: the first fifth of the run (first scene loads, pools, caches, allocator).
-        size_t warm = std::max<size_t>(1, samples.size() / 5);
+        // Warm-up: the first fifth of the run (first scene loads, pools, caches, allocator), and
+        // at least the whole first battle, its game over and the next battle's load: the heap
+        // reaches its high-water mark at a battle's busiest moment and the first reload, and
+        // what comes after must stay within the limit of that.
+        size_t warm = std::max<size_t>({1, samples.size() / 5, secondBattleAt});
         if (samples.size() < warm + 4) return Usage("too short a run to judge: " + std::to_string(samples.size()) + " samples");
         long rssBase = samples[warm].rss, rssMax = 0;
         // The most entities in each half, per scene: a sample that happens to fall in the
