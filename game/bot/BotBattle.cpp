@@ -175,6 +175,18 @@ bool BotBattle::GivenUp(const BotView::Pickup& p) const {
 }
 
 bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
+    return DodgeThrown(view, hands, now) || DodgeDive(view) || DodgeSwing(view, now);
+}
+
+float BotBattle::WhenInReach(Vec2 r, Vec2 v, float fall) const {
+    for (float at = 0; at <= skill_.dangerTime + 1e-4f; at += kForesight) {
+        const float px = r.x + v.x * at, py = r.y + v.y * at - fall * at * at / 2;
+        if (px * px + py * py < kHitRadius * kHitRadius) return at;
+    }
+    return -1;
+}
+
+bool BotBattle::DodgeThrown(const BotView& view, BotHands& hands, double now) {
     const Vec2 chest{view.player.x, view.player.y + kChest};
     // Forget what is gone; judge what is new once: noticed and dodged, or not.
     judged_.erase(
@@ -185,14 +197,7 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         const Vec2 v = h.velocity;
         // Where it will be, a little later each time (a bomb falls faster and faster): the
         // first moment it comes within reach of the player, if that is soon.
-        float t = -1;
-        for (float at = 0; at <= skill_.dangerTime + 1e-4f; at += kForesight) {
-            const float px = r.x + v.x * at, py = r.y + v.y * at - h.fall * at * at / 2;
-            if (px * px + py * py < kHitRadius * kHitRadius) {
-                t = at;
-                break;
-            }
-        }
+        const float t = WhenInReach(r, v, h.fall);
         if (t < 0) continue;
         auto it = std::find_if(judged_.begin(), judged_.end(),
                                [&](const Judged& j) { return j.hazard.Get() == h.entity.Get(); });
@@ -234,6 +239,10 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         }
         return true;
     }
+    return false;
+}
+
+bool BotBattle::DodgeDive(const BotView& view) {
     // A crow diving overhead drops its bomb in a moment: step out from under it.
     for (const auto& f : view.foes) {
         const float dx = view.player.x - f.position.x;
@@ -255,6 +264,10 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         faceTo_ = 0;
         return true;
     }
+    return false;
+}
+
+bool BotBattle::DodgeSwing(const BotView& view, double now) {
     // A blade being swung at it, close by: step back out of its reach.
     for (const auto& f : view.foes) {
         const float dx = view.player.x - f.position.x;

@@ -27,7 +27,14 @@ class BotBattle {
 
   private:
     void Decide(const BotView& view, BotHands& hands, double now);
+    // Gets away from the first danger it sees, in this order; false when there is none.
     bool Dodge(const BotView& view, BotHands& hands, double now);
+    bool DodgeThrown(const BotView& view, BotHands& hands, double now);
+    bool DodgeDive(const BotView& view);
+    bool DodgeSwing(const BotView& view, double now);
+    // The first moment, within the danger time, that a thing at `r` from the chest moving at
+    // `v` and falling at `fall` comes within reach; -1 if it does not.
+    float WhenInReach(Vec2 r, Vec2 v, float fall) const;
     void Strike(const BotView& view, BotHands& hands, double now);
     void Steer(const BotView& view, BotHands& hands, double now);
     void AfterDeath(const BotView& view, BotHands& hands, double now, bool leaveWhenOver);
