@@ -178,6 +178,15 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
     return DodgeThrown(view, hands, now) || DodgeDive(view) || DodgeSwing(view, now);
 }
 
+bool BotBattle::Dodges(Judged& j, const Ref<Entity>& danger) {
+    if (j.hazard.Get() != danger.Get()) j = {danger, Chance(skill_.dodgeChance)};
+    return j.dodge;
+}
+
+void BotBattle::Forget(Judged& j, const Ref<Entity>& danger) {
+    if (j.hazard.Get() == danger.Get()) j.hazard = Ref<Entity>();
+}
+
 float BotBattle::WhenInReach(Vec2 r, Vec2 v, float fall) const {
     for (float at = 0; at <= skill_.dangerTime + 1e-4f; at += kForesight) {
         const float px = r.x + v.x * at, py = r.y + v.y * at - fall * at * at / 2;
@@ -247,14 +256,10 @@ bool BotBattle::DodgeDive(const BotView& view) {
     for (const auto& f : view.foes) {
         const float dx = view.player.x - f.position.x;
         if (!Flying(view, f) || !f.swinging || std::fabs(dx) > kUnderDive) {
-            if (judgedDive_.Get() == f.entity.Get()) judgedDive_ = Ref<Entity>();
+            Forget(dive_, f.entity);
             continue;
         }
-        if (judgedDive_.Get() != f.entity.Get()) {
-            judgedDive_ = f.entity;
-            dodgeDive_ = Chance(skill_.dodgeChance);
-        }
-        if (!dodgeDive_) continue;
+        if (!Dodges(dive_, f.entity)) continue;
         // Out to the side the player stands on; by the wall, the other way past under it.
         const float away = Sign(dx);
         float clearX = f.position.x + away * kDiveClear;
@@ -274,14 +279,10 @@ bool BotBattle::DodgeSwing(const BotView& view, double now) {
         const bool atMe =
             f.swinging && f.bladeFront > 0 && std::fabs(dx) < BladeClear(f) && Sign(dx) == f.facing;
         if (!atMe) {
-            if (judgedSwing_.Get() == f.entity.Get()) judgedSwing_ = Ref<Entity>();
+            Forget(swing_, f.entity);
             continue;
         }
-        if (judgedSwing_.Get() != f.entity.Get()) {
-            judgedSwing_ = f.entity;
-            dodgeSwing_ = Chance(skill_.dodgeChance);
-        }
-        if (!dodgeSwing_) continue;
+        if (!Dodges(swing_, f.entity)) continue;
         const float away = Sign(dx);
         const float clearX = f.position.x + away * (BladeClear(f) + 0.1f);
         if (clearX < kArenaLeft || clearX > kArenaRight) {

@@ -54,9 +54,13 @@ class BotBattle {
     // Hazards already judged: whether this one is to be dodged.
     struct Judged {
         Ref<Entity> hazard;
-        bool dodge;
+        bool dodge = false;
     };
     std::vector<Judged> judged_;
+    // Whether the bot gets away from this danger: judged once, as it first shows, and kept in
+    // `j` until the danger is forgotten (it is no danger any more) or another takes its place.
+    bool Dodges(Judged& j, const Ref<Entity>& danger);
+    static void Forget(Judged& j, const Ref<Entity>& danger);
     // The pick-up being fetched, since when the bot has stood under it, and those given up:
     // one it has stood under for a while without taking is out of its reach.
     Ref<Entity> fetching_;
@@ -64,11 +68,9 @@ class BotBattle {
     std::vector<Ref<Entity>> givenUp_;
     bool GivenUp(const BotView::Pickup& p) const;
     // The swing being judged: whether the bot gets away from it.
-    Ref<Entity> judgedSwing_;
-    bool dodgeSwing_ = false;
+    Judged swing_;
     // The crow's dive being judged: whether the bot steps out from under it.
-    Ref<Entity> judgedDive_;
-    bool dodgeDive_ = false;
+    Judged dive_;
     double gameOverSince_ = -1;
     bool doubled_ = false;
     bool over_ = false;
