@@ -80,6 +80,20 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
 
     faceTo_ = 0;
     hasGoal_ = false;
+    const BotView::Foe* nearest = NearestFoe(view);
+    const float foeDistance = nearest ? std::fabs(nearest->position.x - view.player.x) : 1e9f;
+    if (const BotView::Pickup* fetch = PickupToFetch(view, foeDistance, now)) {
+        hasGoal_ = true;
+        goalX_ = fetch->position.x;
+    } else if (nearest) {
+        StandOff(view, *nearest, hands);
+    }
+    WitchOrCrowClose(view, hands);
+    if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
+    Strike(view, hands, now);
+}
+
+const BotView::Foe* BotBattle::NearestFoe(const BotView& view) const {
     // The nearest foe; one in the air only when nothing on foot is close.
     const BotView::Foe* nearest = nullptr;
     float nearestCost = 1e9f;
@@ -91,8 +105,10 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
             nearestCost = cost;
         }
     }
-    const float foeDistance = nearest ? std::fabs(nearest->position.x - view.player.x) : 1e9f;
+    return nearest;
+}
 
+const BotView::Pickup* BotBattle::PickupToFetch(const BotView& view, float foeDistance, double now) {
     // Pick-ups: health when hurt, coins when nothing is close.
     const bool hurt = view.maxHealth > 0 && view.health < skill_.healBelow * view.maxHealth;
     const BotView::Pickup* fetch = nullptr;
@@ -123,31 +139,33 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
     } else {
         underSince_ = -1;
     }
-    if (fetch) {
-        hasGoal_ = true;
-        goalX_ = fetch->position.x;
-    } else if (nearest) {
-        // Stay on the side it stands on and keep its distance, as well as it can judge it.
-        const float side = Sign(view.player.x - nearest->position.x);
-        // As close as its judgement brings it: all the way to the right distance for a good player.
-        const float ideal = IdealDistance(*nearest);
-        float keep =
-            std::max(0.3f, nearest->halfWidth + (ideal - nearest->halfWidth) * skill_.standOff +
-                               Uniform(-skill_.standOffError, skill_.standOffError));
-        // While it swings, its blow's reach is kept clear: in again once the blow is over.
-        if (nearest->swinging && nearest->bladeFront > 0)
-            keep = std::max(keep, BladeClear(*nearest) + 0.1f);
-        // One in the air is struck from a jump, from close below it.
-        const bool flying = Flying(view, *nearest);
-        if (flying) keep = kUnderFlyer;
-        hasGoal_ = true;
-        goalX_ = nearest->position.x + side * keep;
-        if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest->position.x - side * keep;
-        faceTo_ = goalX_ < nearest->position.x ? 1 : -1;
-        if (flying && view.grounded && std::fabs(view.player.x - goalX_) < 0.4f &&
-            view.facing == faceTo_)
-            hands.Jump(kJumpHold);
-    }
+    return fetch;
+}
+
+void BotBattle::StandOff(const BotView& view, const BotView::Foe& nearest, BotHands& hands) {
+    // Stay on the side it stands on and keep its distance, as well as it can judge it.
+    const float side = Sign(view.player.x - nearest.position.x);
+    // As close as its judgement brings it: all the way to the right distance for a good player.
+    const float ideal = IdealDistance(nearest);
+    float keep =
+        std::max(0.3f, nearest.halfWidth + (ideal - nearest.halfWidth) * skill_.standOff +
+                           Uniform(-skill_.standOffError, skill_.standOffError));
+    // While it swings, its blow's reach is kept clear: in again once the blow is over.
+    if (nearest.swinging && nearest.bladeFront > 0)
+        keep = std::max(keep, BladeClear(nearest) + 0.1f);
+    // One in the air is struck from a jump, from close below it.
+    const bool flying = Flying(view, nearest);
+    if (flying) keep = kUnderFlyer;
+    hasGoal_ = true;
+    goalX_ = nearest.position.x + side * keep;
+    if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest.position.x - side * keep;
+    faceTo_ = goalX_ < nearest.position.x ? 1 : -1;
+    if (flying && view.grounded && std::fabs(view.player.x - goalX_) < 0.4f &&
+        view.facing == faceTo_)
+        hands.Jump(kJumpHold);
+}
+
+void BotBattle::WitchOrCrowClose(const BotView& view, BotHands& hands) {
     for (const auto& f : view.foes) {
         const float dx = f.position.x - view.player.x;
         if (f.name == "EnemyWitch" && std::fabs(dx) < StrikeReach(f) && AtSwordHeight(view, f)) {
@@ -165,8 +183,6 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
             if (view.facing == faceTo_) hands.Jump(kJumpHold);
         }
     }
-    if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
-    Strike(view, hands, now);
 }
 
 bool BotBattle::GivenUp(const BotView::Pickup& p) const {

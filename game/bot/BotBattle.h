@@ -27,6 +27,13 @@ class BotBattle {
 
   private:
     void Decide(const BotView& view, BotHands& hands, double now);
+    // The parts of a decision with no danger to dodge: whom to face, what to fetch (null:
+    // nothing, or one given up), where to stand against the nearest foe, and what a witch in
+    // reach or a crow overhead changes of that.
+    const BotView::Foe* NearestFoe(const BotView& view) const;
+    const BotView::Pickup* PickupToFetch(const BotView& view, float foeDistance, double now);
+    void StandOff(const BotView& view, const BotView::Foe& nearest, BotHands& hands);
+    void WitchOrCrowClose(const BotView& view, BotHands& hands);
     // Gets away from the first danger it sees, in this order; false when there is none.
     bool Dodge(const BotView& view, BotHands& hands, double now);
     bool DodgeThrown(const BotView& view, BotHands& hands, double now);
