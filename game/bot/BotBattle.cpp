@@ -80,6 +80,20 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
 
     faceTo_ = 0;
     hasGoal_ = false;
+    const BotView::Foe* nearest = NearestFoe(view);
+    const float foeDistance = nearest ? std::fabs(nearest->position.x - view.player.x) : 1e9f;
+    if (const BotView::Pickup* fetch = PickupToFetch(view, foeDistance, now)) {
+        hasGoal_ = true;
+        goalX_ = fetch->position.x;
+    } else if (nearest) {
+        StandOff(view, *nearest, hands);
+    }
+    WitchOrCrowClose(view, hands);
+    if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
+    Strike(view, hands, now);
+}
+
+const BotView::Foe* BotBattle::NearestFoe(const BotView& view) const {
     // The nearest foe; one in the air only when nothing on foot is close.
     const BotView::Foe* nearest = nullptr;
     float nearestCost = 1e9f;
@@ -91,8 +105,10 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
             nearestCost = cost;
         }
     }
-    const float foeDistance = nearest ? std::fabs(nearest->position.x - view.player.x) : 1e9f;
+    return nearest;
+}
 
+const BotView::Pickup* BotBattle::PickupToFetch(const BotView& view, float foeDistance, double now) {
     // Pick-ups: health when hurt, coins when nothing is close.
     const bool hurt = view.maxHealth > 0 && view.health < skill_.healBelow * view.maxHealth;
     const BotView::Pickup* fetch = nullptr;
@@ -123,31 +139,33 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
     } else {
         underSince_ = -1;
     }
-    if (fetch) {
-        hasGoal_ = true;
-        goalX_ = fetch->position.x;
-    } else if (nearest) {
-        // Stay on the side it stands on and keep its distance, as well as it can judge it.
-        const float side = Sign(view.player.x - nearest->position.x);
-        // As close as its judgement brings it: all the way to the right distance for a good player.
-        const float ideal = IdealDistance(*nearest);
-        float keep =
-            std::max(0.3f, nearest->halfWidth + (ideal - nearest->halfWidth) * skill_.standOff +
-                               Uniform(-skill_.standOffError, skill_.standOffError));
-        // While it swings, its blow's reach is kept clear: in again once the blow is over.
-        if (nearest->swinging && nearest->bladeFront > 0)
-            keep = std::max(keep, BladeClear(*nearest) + 0.1f);
-        // One in the air is struck from a jump, from close below it.
-        const bool flying = Flying(view, *nearest);
-        if (flying) keep = kUnderFlyer;
-        hasGoal_ = true;
-        goalX_ = nearest->position.x + side * keep;
-        if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest->position.x - side * keep;
-        faceTo_ = goalX_ < nearest->position.x ? 1 : -1;
-        if (flying && view.grounded && std::fabs(view.player.x - goalX_) < 0.4f &&
-            view.facing == faceTo_)
-            hands.Jump(kJumpHold);
-    }
+    return fetch;
+}
+
+void BotBattle::StandOff(const BotView& view, const BotView::Foe& nearest, BotHands& hands) {
+    // Stay on the side it stands on and keep its distance, as well as it can judge it.
+    const float side = Sign(view.player.x - nearest.position.x);
+    // As close as its judgement brings it: all the way to the right distance for a good player.
+    const float ideal = IdealDistance(nearest);
+    float keep =
+        std::max(0.3f, nearest.halfWidth + (ideal - nearest.halfWidth) * skill_.standOff +
+                           Uniform(-skill_.standOffError, skill_.standOffError));
+    // While it swings, its blow's reach is kept clear: in again once the blow is over.
+    if (nearest.swinging && nearest.bladeFront > 0)
+        keep = std::max(keep, BladeClear(nearest) + 0.1f);
+    // One in the air is struck from a jump, from close below it.
+    const bool flying = Flying(view, nearest);
+    if (flying) keep = kUnderFlyer;
+    hasGoal_ = true;
+    goalX_ = nearest.position.x + side * keep;
+    if (goalX_ < kArenaLeft || goalX_ > kArenaRight) goalX_ = nearest.position.x - side * keep;
+    faceTo_ = goalX_ < nearest.position.x ? 1 : -1;
+    if (flying && view.grounded && std::fabs(view.player.x - goalX_) < 0.4f &&
+        view.facing == faceTo_)
+        hands.Jump(kJumpHold);
+}
+
+void BotBattle::WitchOrCrowClose(const BotView& view, BotHands& hands) {
     for (const auto& f : view.foes) {
         const float dx = f.position.x - view.player.x;
         if (f.name == "EnemyWitch" && std::fabs(dx) < StrikeReach(f) && AtSwordHeight(view, f)) {
@@ -165,8 +183,6 @@ void BotBattle::Decide(const BotView& view, BotHands& hands, double now) {
             if (view.facing == faceTo_) hands.Jump(kJumpHold);
         }
     }
-    if (hasGoal_) goalX_ = std::clamp(goalX_, kArenaLeft, kArenaRight);
-    Strike(view, hands, now);
 }
 
 bool BotBattle::GivenUp(const BotView::Pickup& p) const {
@@ -175,6 +191,27 @@ bool BotBattle::GivenUp(const BotView::Pickup& p) const {
 }
 
 bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
+    return DodgeThrown(view, hands, now) || DodgeDive(view) || DodgeSwing(view, now);
+}
+
+bool BotBattle::Dodges(Judged& j, const Ref<Entity>& danger) {
+    if (j.hazard.Get() != danger.Get()) j = {danger, Chance(skill_.dodgeChance)};
+    return j.dodge;
+}
+
+void BotBattle::Forget(Judged& j, const Ref<Entity>& danger) {
+    if (j.hazard.Get() == danger.Get()) j.hazard = Ref<Entity>();
+}
+
+float BotBattle::WhenInReach(Vec2 r, Vec2 v, float fall) const {
+    for (float at = 0; at <= skill_.dangerTime + 1e-4f; at += kForesight) {
+        const float px = r.x + v.x * at, py = r.y + v.y * at - fall * at * at / 2;
+        if (px * px + py * py < kHitRadius * kHitRadius) return at;
+    }
+    return -1;
+}
+
+bool BotBattle::DodgeThrown(const BotView& view, BotHands& hands, double now) {
     const Vec2 chest{view.player.x, view.player.y + kChest};
     // Forget what is gone; judge what is new once: noticed and dodged, or not.
     judged_.erase(
@@ -185,14 +222,7 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         const Vec2 v = h.velocity;
         // Where it will be, a little later each time (a bomb falls faster and faster): the
         // first moment it comes within reach of the player, if that is soon.
-        float t = -1;
-        for (float at = 0; at <= skill_.dangerTime + 1e-4f; at += kForesight) {
-            const float px = r.x + v.x * at, py = r.y + v.y * at - h.fall * at * at / 2;
-            if (px * px + py * py < kHitRadius * kHitRadius) {
-                t = at;
-                break;
-            }
-        }
+        const float t = WhenInReach(r, v, h.fall);
         if (t < 0) continue;
         auto it = std::find_if(judged_.begin(), judged_.end(),
                                [&](const Judged& j) { return j.hazard.Get() == h.entity.Get(); });
@@ -234,18 +264,18 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         }
         return true;
     }
+    return false;
+}
+
+bool BotBattle::DodgeDive(const BotView& view) {
     // A crow diving overhead drops its bomb in a moment: step out from under it.
     for (const auto& f : view.foes) {
         const float dx = view.player.x - f.position.x;
         if (!Flying(view, f) || !f.swinging || std::fabs(dx) > kUnderDive) {
-            if (judgedDive_.Get() == f.entity.Get()) judgedDive_ = Ref<Entity>();
+            Forget(dive_, f.entity);
             continue;
         }
-        if (judgedDive_.Get() != f.entity.Get()) {
-            judgedDive_ = f.entity;
-            dodgeDive_ = Chance(skill_.dodgeChance);
-        }
-        if (!dodgeDive_) continue;
+        if (!Dodges(dive_, f.entity)) continue;
         // Out to the side the player stands on; by the wall, the other way past under it.
         const float away = Sign(dx);
         float clearX = f.position.x + away * kDiveClear;
@@ -255,20 +285,20 @@ bool BotBattle::Dodge(const BotView& view, BotHands& hands, double now) {
         faceTo_ = 0;
         return true;
     }
+    return false;
+}
+
+bool BotBattle::DodgeSwing(const BotView& view, double now) {
     // A blade being swung at it, close by: step back out of its reach.
     for (const auto& f : view.foes) {
         const float dx = view.player.x - f.position.x;
         const bool atMe =
             f.swinging && f.bladeFront > 0 && std::fabs(dx) < BladeClear(f) && Sign(dx) == f.facing;
         if (!atMe) {
-            if (judgedSwing_.Get() == f.entity.Get()) judgedSwing_ = Ref<Entity>();
+            Forget(swing_, f.entity);
             continue;
         }
-        if (judgedSwing_.Get() != f.entity.Get()) {
-            judgedSwing_ = f.entity;
-            dodgeSwing_ = Chance(skill_.dodgeChance);
-        }
-        if (!dodgeSwing_) continue;
+        if (!Dodges(swing_, f.entity)) continue;
         const float away = Sign(dx);
         const float clearX = f.position.x + away * (BladeClear(f) + 0.1f);
         if (clearX < kArenaLeft || clearX > kArenaRight) {

@@ -27,7 +27,21 @@ class BotBattle {
 
   private:
     void Decide(const BotView& view, BotHands& hands, double now);
+    // The parts of a decision with no danger to dodge: whom to face, what to fetch (null:
+    // nothing, or one given up), where to stand against the nearest foe, and what a witch in
+    // reach or a crow overhead changes of that.
+    const BotView::Foe* NearestFoe(const BotView& view) const;
+    const BotView::Pickup* PickupToFetch(const BotView& view, float foeDistance, double now);
+    void StandOff(const BotView& view, const BotView::Foe& nearest, BotHands& hands);
+    void WitchOrCrowClose(const BotView& view, BotHands& hands);
+    // Gets away from the first danger it sees, in this order; false when there is none.
     bool Dodge(const BotView& view, BotHands& hands, double now);
+    bool DodgeThrown(const BotView& view, BotHands& hands, double now);
+    bool DodgeDive(const BotView& view);
+    bool DodgeSwing(const BotView& view, double now);
+    // The first moment, within the danger time, that a thing at `r` from the chest moving at
+    // `v` and falling at `fall` comes within reach; -1 if it does not.
+    float WhenInReach(Vec2 r, Vec2 v, float fall) const;
     void Strike(const BotView& view, BotHands& hands, double now);
     void Steer(const BotView& view, BotHands& hands, double now);
     void AfterDeath(const BotView& view, BotHands& hands, double now, bool leaveWhenOver);
@@ -47,9 +61,13 @@ class BotBattle {
     // Hazards already judged: whether this one is to be dodged.
     struct Judged {
         Ref<Entity> hazard;
-        bool dodge;
+        bool dodge = false;
     };
     std::vector<Judged> judged_;
+    // Whether the bot gets away from this danger: judged once, as it first shows, and kept in
+    // `j` until the danger is forgotten (it is no danger any more) or another takes its place.
+    bool Dodges(Judged& j, const Ref<Entity>& danger);
+    static void Forget(Judged& j, const Ref<Entity>& danger);
     // The pick-up being fetched, since when the bot has stood under it, and those given up:
     // one it has stood under for a while without taking is out of its reach.
     Ref<Entity> fetching_;
@@ -57,11 +75,9 @@ class BotBattle {
     std::vector<Ref<Entity>> givenUp_;
     bool GivenUp(const BotView::Pickup& p) const;
     // The swing being judged: whether the bot gets away from it.
-    Ref<Entity> judgedSwing_;
-    bool dodgeSwing_ = false;
+    Judged swing_;
     // The crow's dive being judged: whether the bot steps out from under it.
-    Ref<Entity> judgedDive_;
-    bool dodgeDive_ = false;
+    Judged dive_;
     double gameOverSince_ = -1;
     bool doubled_ = false;
     bool over_ = false;

@@ -281,31 +281,136 @@ static ActionMap LoadActionMap(const std::string& contentDir) {
     return ActionMap::Defaults();
 }
 
-int RunApp(const AppOptions& options, const char* argv0) {
-    // The game's log goes through SDL's: stderr on the desktop, logcat on Android.
+// The game's log goes through SDL's: stderr on the desktop, logcat on Android.
+static void LogThroughSdl() {
     Log::SetSink([](LogLevel level, std::string_view text) {
         SDL_LogPriority p = level == LogLevel::Error ? SDL_LOG_PRIORITY_ERROR
                             : level == LogLevel::Warning ? SDL_LOG_PRIORITY_WARN
                                                          : SDL_LOG_PRIORITY_INFO;
         SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION, p, "%.*s", static_cast<int>(text.size()), text.data());
     });
-    std::unique_ptr<Backend> backend;
-    if (options.headless) {
-        backend = std::make_unique<HeadlessBackend>();
-    } else if (WindowFactory()) {
-        backend = WindowFactory()();
-    } else {
-        std::cerr << "draugheim: this build has no window backend; use --headless\n";
-        return 2;
-    }
+}
 
+// The backend the options ask for; null (and said on stderr) when this build has none.
+static std::unique_ptr<Backend> MakeBackend(const AppOptions& options) {
+    if (options.headless) return std::make_unique<HeadlessBackend>();
+    if (WindowFactory()) return WindowFactory()();
+    std::cerr << "draugheim: this build has no window backend; use --headless\n";
+    return nullptr;
+}
+
+// The folders named by --content and --assets (or their variables) can be read; else false,
+// said on stderr.
+static bool NamedFoldersReadable(const AppOptions& options) {
     for (auto [option, flag, env] : {std::tuple{&options.contentDir, "--content", "DRAUGHEIM_CONTENT_DIR"},
                                      std::tuple{&options.assetsDir, "--assets", "DRAUGHEIM_ASSETS_DIR"}}) {
         if (std::string error; !NamedFolderReadable(*option, flag, env, error)) {
             std::cerr << "draugheim: " << error << "\n";
-            return 2;
+            return false;
         }
     }
+    return true;
+}
+
+// What feeds the run besides the backend, and what records it: the input script, the bot,
+// the recording. False (said on stderr) when one cannot be had.
+static bool OpenRunInputs(const AppOptions& options, InputScript& script, std::unique_ptr<InputDriver>& driver,
+                          InputRecorder& recorder) {
+    if (!options.inputFile.empty()) {
+        std::string err;
+        if (!script.Load(options.inputFile, err)) {
+            std::cerr << "draugheim: " << err << "\n";
+            return false;
+        }
+    }
+    if (!options.bot.empty()) {
+        std::string err = "this build has no in-process player";
+        if (DriverFactory()) driver = DriverFactory()(options, err);
+        if (!driver) {
+            std::cerr << "draugheim: --bot: " << err << "\n";
+            return false;
+        }
+    }
+    if (!options.recordFile.empty() && !recorder.Open(options.recordFile)) {
+        std::cerr << "draugheim: cannot write " << options.recordFile << "\n";
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Dumps go to the file or to standard output; with --dump-every each is one line.
+class Dumps {
+public:
+    explicit Dumps(const AppOptions& options) : options_(options) {
+        if (options.dump && !options.dumpFile.empty()) file_.open(options.dumpFile);
+    }
+    void Write(World& world) {
+        std::ostream& to = options_.dumpFile.empty() ? std::cout : static_cast<std::ostream&>(file_);
+        nlohmann::json out = {{"scene", world.ActiveSceneName()},
+                              {"time", world.Time()},
+                              {"realTime", world.RealTime()},
+                              {"timeScale", world.TimeScale()},
+                              {"frames", world.FrameCount()},
+                              {"entities", DumpWorld(world)}};
+        to << (options_.dumpEvery > 0 ? out.dump() : out.dump(1)) << "\n";
+    }
+    // The last dump, with --dump; false (said on stderr) when its file could not be written.
+    bool Finish(World& world) {
+        if (!options_.dump) return true;
+        Write(world);
+        if (options_.dumpFile.empty()) return true;
+        file_.close();
+        if (file_) return true;
+        std::cerr << "draugheim: cannot write the dump to " << options_.dumpFile << "\n";
+        return false;
+    }
+
+private:
+    const AppOptions& options_;
+    std::ofstream file_;
+};
+
+}  // namespace
+
+// The frames, until the game quits, the run's seconds are over or its input script ends.
+static void RunFrames(World& world, Backend& backend, const AppOptions& options, InputScript& script,
+                      InputDriver* driver, InputRecorder& recorder, FrameTimeRecorder& frameTimes, Dumps& dumps) {
+    double clock = 0;
+    double nextDump = options.dumpEvery;
+    int frameIndex = 0;
+    const auto& recorded = script.FrameDeltas();
+    while (!world.QuitRequested()) {
+        frameTimes.BeginFrame();
+        world.GetInput().BeginFrame();
+        float dt = script.HasFrames() ? (frameIndex < static_cast<int>(recorded.size()) ? recorded[frameIndex] : 1.0f / 60.0f)
+                                      : backend.NextFrameDelta();
+        if (backend.Suspended()) dt = 0;
+        recorder.BeginFrame(dt);
+        if (!backend.PumpEvents(world, recorder.IsOpen() ? &recorder : nullptr)) break;
+        script.Apply(world, world.RealTime(), frameIndex);
+        if (driver) driver->Feed(world);
+        float before = world.TimeScale();
+        world.Frame(dt);
+        backend.EndFrame(world);
+        frameTimes.EndFrame(world.Time());
+        clock += before > 0 ? world.DeltaTime() : world.UnscaledDeltaTime();
+        ++frameIndex;
+        if (options.seconds >= 0 && clock + 1e-9 >= options.seconds) break;
+        if (options.dumpEvery > 0 && clock + 1e-9 >= nextDump) {
+            dumps.Write(world);
+            nextDump += options.dumpEvery;
+        }
+        if (script.HasFrames() && options.seconds < 0 && frameIndex >= static_cast<int>(recorded.size())) break;
+    }
+}
+
+int RunApp(const AppOptions& options, const char* argv0) {
+    LogThroughSdl();
+    std::unique_ptr<Backend> backend = MakeBackend(options);
+    if (!backend || !NamedFoldersReadable(options)) return 2;
+
     std::string contentDir = FindContentDir(options, argv0);
     std::string assetsDir = FindAssetsDir(options, argv0);
     FileIndex index;
@@ -334,27 +439,9 @@ int RunApp(const AppOptions& options, const char* argv0) {
     Random::Seed(options.seedGiven ? options.seed : static_cast<uint64_t>(SDL_GetTicks64()) ^ 0x9e3779b97f4a7c15ull);
 
     InputScript script;
-    if (!options.inputFile.empty()) {
-        std::string err;
-        if (!script.Load(options.inputFile, err)) {
-            std::cerr << "draugheim: " << err << "\n";
-            return 2;
-        }
-    }
     std::unique_ptr<InputDriver> driver;
-    if (!options.bot.empty()) {
-        std::string err = "this build has no in-process player";
-        if (DriverFactory()) driver = DriverFactory()(options, err);
-        if (!driver) {
-            std::cerr << "draugheim: --bot: " << err << "\n";
-            return 2;
-        }
-    }
     InputRecorder recorder;
-    if (!options.recordFile.empty() && !recorder.Open(options.recordFile)) {
-        std::cerr << "draugheim: cannot write " << options.recordFile << "\n";
-        return 2;
-    }
+    if (!OpenRunInputs(options, script, driver, recorder)) return 2;
 
     FrameTimeRecorder frameTimes;
     if (const char* f = std::getenv("DRAUGHEIM_FRAME_TIMES"); f && *f && !frameTimes.Open(f))
@@ -381,63 +468,14 @@ int RunApp(const AppOptions& options, const char* argv0) {
     std::string start = options.scene.empty() ? settings.startScene : options.scene;
     if (!world.LoadSceneNow(start)) return 2;
 
-    // Dumps go to the file or to standard output; with --dump-every each is one line.
-    std::ofstream dumpFile;
-    if (options.dump && !options.dumpFile.empty()) dumpFile.open(options.dumpFile);
-    std::ostream& dumpTo = options.dumpFile.empty() ? std::cout : static_cast<std::ostream&>(dumpFile);
-    auto writeDump = [&] {
-        nlohmann::json out = {{"scene", world.ActiveSceneName()},
-                              {"time", world.Time()},
-                              {"realTime", world.RealTime()},
-                              {"timeScale", world.TimeScale()},
-                              {"frames", world.FrameCount()},
-                              {"entities", DumpWorld(world)}};
-        dumpTo << (options.dumpEvery > 0 ? out.dump() : out.dump(1)) << "\n";
-    };
-
-    double clock = 0;
-    double nextDump = options.dumpEvery;
-    int frameIndex = 0;
-    const auto& recorded = script.FrameDeltas();
-    while (!world.QuitRequested()) {
-        frameTimes.BeginFrame();
-        world.GetInput().BeginFrame();
-        float dt = script.HasFrames() ? (frameIndex < static_cast<int>(recorded.size()) ? recorded[frameIndex] : 1.0f / 60.0f)
-                                      : backend->NextFrameDelta();
-        if (backend->Suspended()) dt = 0;
-        recorder.BeginFrame(dt);
-        if (!backend->PumpEvents(world, recorder.IsOpen() ? &recorder : nullptr)) break;
-        script.Apply(world, world.RealTime(), frameIndex);
-        if (driver) driver->Feed(world);
-        float before = world.TimeScale();
-        world.Frame(dt);
-        backend->EndFrame(world);
-        frameTimes.EndFrame(world.Time());
-        clock += before > 0 ? world.DeltaTime() : world.UnscaledDeltaTime();
-        ++frameIndex;
-        if (options.seconds >= 0 && clock + 1e-9 >= options.seconds) break;
-        if (options.dumpEvery > 0 && clock + 1e-9 >= nextDump) {
-            writeDump();
-            nextDump += options.dumpEvery;
-        }
-        if (script.HasFrames() && options.seconds < 0 && frameIndex >= static_cast<int>(recorded.size())) break;
-    }
+    Dumps dumps(options);
+    RunFrames(world, *backend, options, script, driver.get(), recorder, frameTimes, dumps);
     if (!recorder.Close()) {
         std::cerr << "draugheim: cannot write the recording to " << options.recordFile << "\n";
         return 1;
     }
     if (backend->OutputLost()) return 1;  // told in the log as it failed
-
-    if (options.dump) {
-        writeDump();
-        if (!options.dumpFile.empty()) {
-            dumpFile.close();
-            if (!dumpFile) {
-                std::cerr << "draugheim: cannot write the dump to " << options.dumpFile << "\n";
-                return 1;
-            }
-        }
-    }
+    if (!dumps.Finish(world)) return 1;
     for (auto& s : systems) world.RemoveSystem(s.get());
     return 0;
 }

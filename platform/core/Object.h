@@ -1,9 +1,11 @@
 #pragma once
 // Safe references. Every entity, script and component is an Object that owns a life token;
-// a Ref<T> watches the token, so once the target has been destroyed the Ref reads as gone
-// (Get() returns null, operator bool is false). Reaching through a gone Ref with -> throws
-// GoneReference, which the engine catches around every hook and sequence and logs as an
-// error naming the script: never undefined behaviour.
+// a Ref<T> watches the token, so once the target has been freed (a destroyed entity, a
+// removed script: at the end of the frame) the Ref reads as gone (Get() returns null,
+// operator bool is false). Reaching through a gone Ref with -> throws GoneReference, which
+// the engine catches around every hook and sequence and logs as an error naming the script:
+// never undefined behaviour. Scripts keep Refs, never raw pointers, across frames, and a
+// sequence that waits captures Refs.
 #include <memory>
 #include <stdexcept>
 #include <string>

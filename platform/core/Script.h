@@ -13,6 +13,13 @@
 //  OnContact     a solid collision of one of this entity's colliders began.
 //  OnTapped      a pointer press landed on one of this entity's colliders.
 // A disabled script, or one on an inactive entity, gets no hook but OnCreate.
+//
+// A hook runs only for a script that has begun, is enabled and not removed, and whose entity
+// is active in the hierarchy and not being destroyed. A script made during a frame gets its
+// first hooks in the next frame, after its OnBegin. A fault in a hook (an exception, say from
+// a gone Ref) is caught and logged with the class, the hook and the entity's path, and the
+// frame goes on; a hook that fails the same way frame after frame is logged once as it starts
+// failing and once (an info line with the count) as it runs clean again.
 #include <cstdint>
 #include <memory>
 #include <string>

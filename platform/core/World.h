@@ -53,10 +53,12 @@ public:
 
     // ---- Entities
     Entity* CreateEntity(const std::string& name, Entity* parent = nullptr);
-    // The first (earliest created) active entity with this name that is not being destroyed.
+    // The first (earliest created) active entity with this name that is not being destroyed;
+    // indexed by name.
     Entity* FindEntity(const std::string& name) const;
     // The first live script of a class: earliest created, not removed, entity active and not
-    // being destroyed. Disabled scripts count. T may also be an interface that script classes
+    // being destroyed. Disabled scripts count. Indexed by class, so it does not grow with the
+    // scene. T may also be an interface that script classes
     // implement (a class not derived from Script): then the first live script that is one. That
     // lookup walks every script, so it is for what is asked now and then, not every frame.
     template <class T>

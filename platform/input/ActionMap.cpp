@@ -154,92 +154,94 @@ bool ActionMap::Parse(const std::string& text, const std::string& shown, ActionM
     return FromJson(j, shown, out, error);
 }
 
-bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out, std::string& error) {
-    if (!j.is_object() || !j.contains("actions") || !j["actions"].is_array()) {
-        error = shown + ": expected {\"actions\": [...]}";
+namespace {
+
+// A list of key names under `field`, if the action has it.
+bool ReadKeys(const json& a, const char* field, const std::string& where, std::vector<Key>& into, std::string& error) {
+    if (!a.contains(field)) return true;
+    if (!a[field].is_array()) {
+        error = where + ": field '" + field + "': expected a list of key names";
         return false;
     }
-    ActionMap m;
-    for (size_t i = 0; i < j["actions"].size(); ++i) {
-        const json& a = j["actions"][i];
-        std::string where = shown + ": actions[" + std::to_string(i) + "]";
-        if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty()) {
-            error = where + ": needs a \"name\"";
+    for (const json& k : a[field]) {
+        Key key;
+        if (!k.is_string() || !KeyFromName(k.get<std::string>(), key)) {
+            error = where + ": field '" + field + "': unknown key " + k.dump();
             return false;
         }
-        Action act;
-        act.name = a["name"].get<std::string>();
-        where += " '" + act.name + "'";
-        if (m.Find(act.name)) {
-            error = where + ": the name is taken by an earlier action";
-            return false;
-        }
-        if (a.contains("label") && !a["label"].is_string()) {
-            error = where + ": field 'label': expected a string";
-            return false;
-        }
-        act.label = a.value("label", act.name);
-        act.axis = a.contains("positive") || a.contains("negative");
-        for (auto& [field, _] : a.items()) {
-            static const char* known[] = {"name", "label", "keys", "pad", "positive", "negative", "negativeLabel", "positiveLabel"};
-            if (std::find(std::begin(known), std::end(known), field) == std::end(known)) {
-                error = where + ": unknown field '" + field + "'";
-                return false;
-            }
-        }
-        if (act.axis && (a.contains("keys") || a.contains("pad"))) {
-            error = where + ": an axis has \"positive\" and \"negative\", not \"keys\" or \"pad\"";
-            return false;
-        }
-        for (auto [field, into, fallback] : {std::tuple{"negativeLabel", &act.negativeLabel, " -"}, std::tuple{"positiveLabel", &act.positiveLabel, " +"}}) {
-            if (!a.contains(field)) {
-                *into = act.label + fallback;
-                continue;
-            }
-            if (!act.axis || !a[field].is_string()) {
-                error = where + ": field '" + field + "': " + (act.axis ? "expected a string" : "only an axis has direction labels");
-                return false;
-            }
-            *into = a[field].get<std::string>();
-        }
-        auto keys = [&](const char* field, std::vector<Key>& into) {
-            if (!a.contains(field)) return true;
-            if (!a[field].is_array()) {
-                error = where + ": field '" + field + "': expected a list of key names";
-                return false;
-            }
-            for (const json& k : a[field]) {
-                Key key;
-                if (!k.is_string() || !KeyFromName(k.get<std::string>(), key)) {
-                    error = where + ": field '" + field + "': unknown key " + k.dump();
-                    return false;
-                }
-                into.push_back(key);
-            }
-            return true;
-        };
-        if (!keys(act.axis ? "positive" : "keys", act.keys) || !keys("negative", act.negativeKeys)) return false;
-        if (a.contains("pad")) {
-            if (!a["pad"].is_array()) {
-                error = where + ": field 'pad': expected a list of pad button names";
-                return false;
-            }
-            for (const json& p : a["pad"]) {
-                PadButton b;
-                if (!p.is_string() || !PadButtonFromName(p.get<std::string>(), b)) {
-                    error = where + ": field 'pad': unknown pad button " + p.dump();
-                    return false;
-                }
-                act.pads.push_back(b);
-            }
-        }
-        m.byName_.emplace(act.name, m.actions_.size());
-        m.actions_.push_back(std::move(act));
+        into.push_back(key);
     }
-    // A binding slot names a button or an axis's direction ("Horizontal+"), so no button may
-    // take a direction's name: the player's rebinding of the one would go to the other.
-    for (size_t i = 0; i < m.actions_.size(); ++i) {
-        const std::string& name = m.actions_[i].name;
+    return true;
+}
+
+// The list of pad button names under "pad", if the action has it.
+bool ReadPads(const json& a, const std::string& where, std::vector<PadButton>& into, std::string& error) {
+    if (!a.contains("pad")) return true;
+    if (!a["pad"].is_array()) {
+        error = where + ": field 'pad': expected a list of pad button names";
+        return false;
+    }
+    for (const json& p : a["pad"]) {
+        PadButton b;
+        if (!p.is_string() || !PadButtonFromName(p.get<std::string>(), b)) {
+            error = where + ": field 'pad': unknown pad button " + p.dump();
+            return false;
+        }
+        into.push_back(b);
+    }
+    return true;
+}
+
+// One entry of "actions"; `where` names it in an error, `earlier` holds the entries before it.
+bool ReadAction(const json& a, std::string where, const ActionMap& earlier, Action& act, std::string& error) {
+    if (!a.is_object() || !a.contains("name") || !a["name"].is_string() || a["name"].get<std::string>().empty()) {
+        error = where + ": needs a \"name\"";
+        return false;
+    }
+    act.name = a["name"].get<std::string>();
+    where += " '" + act.name + "'";
+    if (earlier.Find(act.name)) {
+        error = where + ": the name is taken by an earlier action";
+        return false;
+    }
+    if (a.contains("label") && !a["label"].is_string()) {
+        error = where + ": field 'label': expected a string";
+        return false;
+    }
+    act.label = a.value("label", act.name);
+    act.axis = a.contains("positive") || a.contains("negative");
+    for (auto& [field, _] : a.items()) {
+        static const char* known[] = {"name", "label", "keys", "pad", "positive", "negative", "negativeLabel", "positiveLabel"};
+        if (std::find(std::begin(known), std::end(known), field) == std::end(known)) {
+            error = where + ": unknown field '" + field + "'";
+            return false;
+        }
+    }
+    if (act.axis && (a.contains("keys") || a.contains("pad"))) {
+        error = where + ": an axis has \"positive\" and \"negative\", not \"keys\" or \"pad\"";
+        return false;
+    }
+    for (auto [field, into, fallback] : {std::tuple{"negativeLabel", &act.negativeLabel, " -"}, std::tuple{"positiveLabel", &act.positiveLabel, " +"}}) {
+        if (!a.contains(field)) {
+            *into = act.label + fallback;
+            continue;
+        }
+        if (!act.axis || !a[field].is_string()) {
+            error = where + ": field '" + field + "': " + (act.axis ? "expected a string" : "only an axis has direction labels");
+            return false;
+        }
+        *into = a[field].get<std::string>();
+    }
+    return ReadKeys(a, act.axis ? "positive" : "keys", where, act.keys, error) &&
+           ReadKeys(a, "negative", where, act.negativeKeys, error) && ReadPads(a, where, act.pads, error);
+}
+
+// A binding slot names a button or an axis's direction ("Horizontal+"), so no button may
+// take a direction's name: the player's rebinding of the one would go to the other.
+bool NoButtonNamedAsADirection(const ActionMap& m, const std::string& shown, std::string& error) {
+    const std::vector<Action>& actions = m.Actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const std::string& name = actions[i].name;
         const char sign = name.back();
         if (name.size() < 2 || (sign != '-' && sign != '+')) continue;
         const Action* axis = m.Find(name.substr(0, name.size() - 1));
@@ -247,6 +249,24 @@ bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out
         error = shown + ": actions[" + std::to_string(i) + "] '" + name + "': the name is a direction of the axis '" + axis->name + "'";
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool ActionMap::FromJson(const json& j, const std::string& shown, ActionMap& out, std::string& error) {
+    if (!j.is_object() || !j.contains("actions") || !j["actions"].is_array()) {
+        error = shown + ": expected {\"actions\": [...]}";
+        return false;
+    }
+    ActionMap m;
+    for (size_t i = 0; i < j["actions"].size(); ++i) {
+        Action act;
+        if (!ReadAction(j["actions"][i], shown + ": actions[" + std::to_string(i) + "]", m, act, error)) return false;
+        m.byName_.emplace(act.name, m.actions_.size());
+        m.actions_.push_back(std::move(act));
+    }
+    if (!NoButtonNamedAsADirection(m, shown, error)) return false;
     out = std::move(m);
     return true;
 }

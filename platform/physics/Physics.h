@@ -3,7 +3,11 @@
 //
 // An entity's colliders belong to the nearest Body at or above it. Solid colliders are added
 // to that body as fixtures (they move with it and never collide with each other). Colliders
-// with no Body above them are static. There is no continuous collision between the steps:
+// with no Body above them are static. A static collider follows a move of its own entity
+// only, not of a parent's: an entity that a script moves by its position and whose children
+// carry solid colliders wants a kinematic body, which they then follow. A fixed-rotation body
+// mirrored by a half turn about y keeps its angle, and its shapes are built against that
+// angle, so an offset shape stays where it was. There is no continuous collision between the steps:
 // a body must not cross more than the thickness of a wall or the ground in one step (at the
 // 0.02 s step, 50 units a second against a 1 unit wall).
 //
@@ -157,13 +161,15 @@ public:
     void SetGravity(Vec2 g);
     Vec2 Gravity() const;
 
-    // The collision matrix: every pair collides until switched off. Applies to zones too.
+    // The collision matrix: every pair collides until switched off (for the scene: each scene
+    // load resets it). Applies to zones too.
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
     void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
     bool ShouldCollide(const Collider* a, const Collider* b) const;
 
-    // Every enabled collider on a layer of the mask that overlaps the circle / holds the point.
+    // Every enabled collider on a layer of the mask that overlaps the circle / holds the point,
+    // zones included, each collider on its own (not one per body), in creation order.
     std::vector<Collider*> OverlapCircle(Vec2 center, float radius, LayerMask mask);
     std::vector<Collider*> OverlapPoint(Vec2 point, LayerMask mask = LayerMask{~0u});
 

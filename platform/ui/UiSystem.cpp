@@ -149,28 +149,43 @@ void UiSystem::Tap(World& world, Widget* w, Vec2 at) {
     }
 }
 
+std::vector<UiSystem::Track>::iterator UiSystem::FindTrack(int64_t finger, uint64_t downFrame) {
+    return std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.finger == finger && t.downFrame == downFrame; });
+}
+
 void UiSystem::AfterInput(World& world) {
-    Input& in = world.GetInput();
-    const uint64_t frame = in.Frame();
+    const uint64_t frame = world.GetInput().Frame();
     // Fresh input arrives once per input frame; a second world frame without new input only
     // follows the fingers.
     const bool fresh = frame != lastInputFrame_;
     lastInputFrame_ = frame;
     std::vector<Widget*> widgets = WidgetsInDrawOrder(world);
+    LetGoLifted(world, widgets);
+    LetGoLost(world);
+    if (fresh) {
+        const std::vector<Vec2> fingerTaps = TakeNewFingers(world, widgets);
+        TakeTaps(world, widgets, fingerTaps);
+        PressNamed(world);
+        PressShortcuts(world);
+    }
+    FollowHeldFingers(world);
+    ShowOptions(world);
+}
 
-    auto trackOf = [&](int64_t id, uint64_t downFrame) {
-        return std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.finger == id && t.downFrame == downFrame; });
-    };
-
+void UiSystem::LetGoLifted(World& world, std::vector<Widget*>& widgets) {
     // Fingers lifted: their widgets let go (a button is pressed here, by default).
-    for (const Input::Finger& f : in.ReleasedFingers()) {
-        auto it = trackOf(f.id, f.downFrame);
+    for (const Input::Finger& f : world.GetInput().ReleasedFingers()) {
+        auto it = FindTrack(f.id, f.downFrame);
         if (it == tracks_.end()) continue;
         Track t = *it;
         tracks_.erase(it);
         End(world, t, f.position, true);
         widgets = WidgetsInDrawOrder(world);
     }
+}
+
+void UiSystem::LetGoLost(World& world) {
+    Input& in = world.GetInput();
     // Fingers that are gone without a release we saw, and widgets gone or hidden: a hidden
     // control holds nothing down.
     for (size_t i = 0; i < tracks_.size();) {
@@ -184,94 +199,112 @@ void UiSystem::AfterInput(World& world) {
         tracks_.erase(tracks_.begin() + static_cast<std::ptrdiff_t>(i));
         End(world, t, {}, false);
     }
+}
 
-    if (fresh) {
-        // Fingers that went down in this frame, and those that also came up in it.
-        std::vector<Vec2> fingerTaps;
-        for (size_t i = 0; i < in.Fingers().size(); ++i) {
-            Input::Finger& f = in.Fingers()[i];
-            if (f.downFrame != frame) continue;
-            fingerTaps.push_back(f.downPosition);
-            if (f.claimed || trackOf(f.id, f.downFrame) != tracks_.end()) continue;
-            Widget* w = HitTest(widgets, f.downPosition);
-            if (!w) continue;
-            in.ClaimPress(f.id, f.downFrame);
-            RemoveTapsAt(in, f.downPosition);
-            Vec2 now = f.position;
-            Track t{f.id, f.downFrame, w, "", false};
-            Begin(world, t, f.downPosition);
-            if (!SamePoint(now, f.downPosition)) Move(world, t, now);
-            tracks_.push_back(t);
-            widgets = WidgetsInDrawOrder(world);
-        }
-        for (const Input::Finger& f : in.ReleasedFingers()) {
-            if (f.downFrame != frame) continue;
-            fingerTaps.push_back(f.downPosition);
-            if (f.claimed) continue;
-            Widget* w = HitTest(widgets, f.downPosition);
-            if (!w) continue;
-            in.ClaimPress(f.id, f.downFrame);
-            RemoveTapsAt(in, f.downPosition);
-            Track t{f.id, f.downFrame, w, "", false};
-            Begin(world, t, f.downPosition);
-            End(world, t, f.position, true);
-            widgets = WidgetsInDrawOrder(world);
-        }
+std::vector<Vec2> UiSystem::TakeNewFingers(World& world, std::vector<Widget*>& widgets) {
+    Input& in = world.GetInput();
+    const uint64_t frame = in.Frame();
+    // Fingers that went down in this frame, and those that also came up in it.
+    std::vector<Vec2> fingerTaps;
+    for (size_t i = 0; i < in.Fingers().size(); ++i) {
+        Input::Finger& f = in.Fingers()[i];
+        if (f.downFrame != frame) continue;
+        fingerTaps.push_back(f.downPosition);
+        if (f.claimed || FindTrack(f.id, f.downFrame) != tracks_.end()) continue;
+        Widget* w = HitTest(widgets, f.downPosition);
+        if (!w) continue;
+        in.ClaimPress(f.id, f.downFrame);
+        RemoveTapsAt(in, f.downPosition);
+        Vec2 now = f.position;
+        Track t{f.id, f.downFrame, w, "", false};
+        Begin(world, t, f.downPosition);
+        if (!SamePoint(now, f.downPosition)) Move(world, t, now);
+        tracks_.push_back(t);
+        widgets = WidgetsInDrawOrder(world);
+    }
+    for (const Input::Finger& f : in.ReleasedFingers()) {
+        if (f.downFrame != frame) continue;
+        fingerTaps.push_back(f.downPosition);
+        if (f.claimed) continue;
+        Widget* w = HitTest(widgets, f.downPosition);
+        if (!w) continue;
+        in.ClaimPress(f.id, f.downFrame);
+        RemoveTapsAt(in, f.downPosition);
+        Track t{f.id, f.downFrame, w, "", false};
+        Begin(world, t, f.downPosition);
+        End(world, t, f.position, true);
+        widgets = WidgetsInDrawOrder(world);
+    }
+    return fingerTaps;
+}
 
-        // Taps that no finger made: a mouse click through PointerButton, an input script.
-        auto& taps = in.PendingTaps();
-        for (size_t i = 0; i < taps.size();) {
-            Vec2 p = taps[i];
-            bool ofFinger = std::any_of(fingerTaps.begin(), fingerTaps.end(), [&](Vec2 q) { return SamePoint(p, q); });
-            Widget* w = ofFinger ? nullptr : HitTest(widgets, p);
-            if (!w) {
-                ++i;
-                continue;
-            }
-            taps.erase(taps.begin() + static_cast<std::ptrdiff_t>(i));
-            if (SamePoint(p, in.PointerPosition())) in.ClaimPress(Input::kNoFinger, 0);
-            Tap(world, w, p);
-            widgets = WidgetsInDrawOrder(world);
+void UiSystem::TakeTaps(World& world, std::vector<Widget*>& widgets, const std::vector<Vec2>& fingerTaps) {
+    Input& in = world.GetInput();
+    // Taps that no finger made: a mouse click through PointerButton, an input script.
+    auto& taps = in.PendingTaps();
+    for (size_t i = 0; i < taps.size();) {
+        Vec2 p = taps[i];
+        bool ofFinger = std::any_of(fingerTaps.begin(), fingerTaps.end(), [&](Vec2 q) { return SamePoint(p, q); });
+        Widget* w = ofFinger ? nullptr : HitTest(widgets, p);
+        if (!w) {
+            ++i;
+            continue;
         }
+        taps.erase(taps.begin() + static_cast<std::ptrdiff_t>(i));
+        if (SamePoint(p, in.PointerPosition())) in.ClaimPress(Input::kNoFinger, 0);
+        Tap(world, w, p);
+        widgets = WidgetsInDrawOrder(world);
+    }
+}
 
-        // Presses by name (input scripts), then the keyboard and gamepad shortcuts.
-        std::vector<std::string> presses;
-        presses.swap(in.PendingUiPresses());
-        for (const std::string& name : presses) {
-            Entity* e = world.FindEntity(name);
-            Button* b = e ? e->GetComponent<Button>() : nullptr;
-            if (!b) {
-                Log::Warning("UI press '" + name + "': no active entity of that name has a button");
-                continue;
-            }
-            b->Press();
+void UiSystem::PressNamed(World& world) {
+    // Presses by name (input scripts).
+    std::vector<std::string> presses;
+    presses.swap(world.GetInput().PendingUiPresses());
+    for (const std::string& name : presses) {
+        Entity* e = world.FindEntity(name);
+        Button* b = e ? e->GetComponent<Button>() : nullptr;
+        if (!b) {
+            Log::Warning("UI press '" + name + "': no active entity of that name has a button");
+            continue;
         }
-        // The keyboard and the pad in menus; then the shortcuts, which in an open menu panel
-        // are that panel's only.
-        UiFocus::Of(world).Update(world);
-        Ref<Widget> menu = UiFocus::OpenMenu(world).panel;
-        const bool inMenu = menu.Get() != nullptr;
-        auto reachable = [&](const Widget* w) { return !inMenu || (menu && IsAncestor(menu->GetEntity(), w->GetEntity())); };
-        std::vector<Ref<Button>> shortcuts;
-        for (Widget* w : WidgetsInDrawOrder(world)) {
-            if (auto* b = As<Button>(w); b && (b->hasKey || !b->pad.empty())) shortcuts.emplace_back(b);
-            if (auto* v = As<VirtualButton>(w); v && !v->pad.empty()) {
-                if (in.GetButtonDown(v->pad) && reachable(v)) in.VirtualButtonEvent(v->button, true);
-                else if (in.GetButtonUp(v->pad)) in.VirtualButtonEvent(v->button, false);
-            }
-        }
-        for (auto& ref : shortcuts) {
-            Button* b = ref.Get();
-            if (!Usable(b) || !reachable(b)) continue;
-            if ((b->hasKey && in.GetKeyDown(b->key)) || (!b->pad.empty() && in.GetButtonDown(b->pad))) b->Press();
+        b->Press();
+    }
+}
+
+void UiSystem::PressShortcuts(World& world) {
+    Input& in = world.GetInput();
+    // The keyboard and the pad in menus; then the shortcuts, which in an open menu panel
+    // are that panel's only.
+    UiFocus::Of(world).Update(world);
+    Ref<Widget> menu = UiFocus::OpenMenu(world).panel;
+    const bool inMenu = menu.Get() != nullptr;
+    auto reachable = [&](const Widget* w) { return !inMenu || (menu && IsAncestor(menu->GetEntity(), w->GetEntity())); };
+    std::vector<Ref<Button>> shortcuts;
+    for (Widget* w : WidgetsInDrawOrder(world)) {
+        if (auto* b = As<Button>(w); b && (b->hasKey || !b->pad.empty())) shortcuts.emplace_back(b);
+        if (auto* v = As<VirtualButton>(w); v && !v->pad.empty()) {
+            if (in.GetButtonDown(v->pad) && reachable(v)) in.VirtualButtonEvent(v->button, true);
+            else if (in.GetButtonUp(v->pad)) in.VirtualButtonEvent(v->button, false);
         }
     }
+    for (auto& ref : shortcuts) {
+        Button* b = ref.Get();
+        if (!Usable(b) || !reachable(b)) continue;
+        if ((b->hasKey && in.GetKeyDown(b->key)) || (!b->pad.empty() && in.GetButtonDown(b->pad))) b->Press();
+    }
+}
 
+void UiSystem::FollowHeldFingers(World& world) {
+    Input& in = world.GetInput();
+    const uint64_t frame = in.Frame();
     // Fingers held on their widgets.
     for (size_t i = 0; i < tracks_.size(); ++i)
         for (const Input::Finger& f : in.Fingers())
             if (f.id == tracks_[i].finger && f.downFrame == tracks_[i].downFrame && f.downFrame != frame) Move(world, tracks_[i], f.position);
+}
 
+void UiSystem::ShowOptions(World& world) {
     // Sliders of options show the option, unless a finger is on them.
     if (PlayerOptions* o = PlayerOptions::Of(world))
         for (Widget* w : WidgetsInDrawOrder(world))

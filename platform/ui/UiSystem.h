@@ -54,6 +54,17 @@ private:
     void End(World& world, Track& t, Vec2 at, bool lifted);
     Widget* HitTest(const std::vector<Widget*>& widgets, Vec2 at) const;
     void Tap(World& world, Widget* w, Vec2 at);
+    std::vector<Track>::iterator FindTrack(int64_t finger, uint64_t downFrame);
+    // The parts of AfterInput, in its order; those given the widgets refresh them after each
+    // press, since a press may show or hide widgets.
+    void LetGoLifted(World& world, std::vector<Widget*>& widgets);
+    void LetGoLost(World& world);
+    std::vector<Vec2> TakeNewFingers(World& world, std::vector<Widget*>& widgets);  // where they went down
+    void TakeTaps(World& world, std::vector<Widget*>& widgets, const std::vector<Vec2>& fingerTaps);
+    void PressNamed(World& world);
+    void PressShortcuts(World& world);
+    void FollowHeldFingers(World& world);
+    void ShowOptions(World& world);
 
     std::vector<Track> tracks_;
     uint64_t lastInputFrame_ = 0;
