@@ -4,10 +4,12 @@
 // over the repetitions (nine by default, interleaved at random), the engine-to-bare ratio
 // repetition by repetition, and the goal; `--check` exits 1 when a goal is missed:
 //   build/release/bench/engine/engine_bench [--check]
+// `--profile engine|bare BODIES FRAMES` steps one side alone for callgrind (see Profile).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -59,68 +61,106 @@ void Ground(World& w, int n) {
     }
 }
 
-void BM_EngineFrame(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
+// The engine's world of n walkers over the ground, settled.
+struct EngineScene {
     World w;
-    Ground(w, n);
-    for (int i = 0; i < n; ++i) {
-        auto* e = w.CreateEntity("Walker");
-        Vec2 p = Spot(i, n);
-        e->SetLocalPosition({p.x, p.y, 0});
-        auto* b = e->AddComponent<Body>(BodyType::Dynamic);
-        auto* c = e->AddComponent<Collider>();
-        c->size = {0.8f, 1.0f};
-        e->AddScript<Walker>()->body = b;
+    explicit EngineScene(int n) {
+        Ground(w, n);
+        for (int i = 0; i < n; ++i) {
+            auto* e = w.CreateEntity("Walker");
+            Vec2 p = Spot(i, n);
+            e->SetLocalPosition({p.x, p.y, 0});
+            auto* b = e->AddComponent<Body>(BodyType::Dynamic);
+            auto* c = e->AddComponent<Collider>();
+            c->size = {0.8f, 1.0f};
+            e->AddScript<Walker>()->body = b;
+        }
+        for (int i = 0; i < 50; ++i) Frame();  // settle
     }
-    for (int i = 0; i < 50; ++i) w.Frame(kStep);  // settle
-    for (auto _ : state) w.Frame(kStep);
-}
+    void Frame() { w.Frame(kStep); }
+};
 
-void BM_BareBox2D(benchmark::State& state) {
-    int n = static_cast<int>(state.range(0));
-    b2World world({0, -9.81f});
-    world.SetContinuousPhysics(false);  // as the engine's own world
-    auto staticBox = [&](float x, float y, float hw, float hh) {
-        b2BodyDef d;
-        d.position.Set(x, y);
-        b2Body* b = world.CreateBody(&d);
-        b2PolygonShape s;
-        s.SetAsBox(hw, hh);
-        b->CreateFixture(&s, 0);
-    };
-    staticBox(150, -0.5f, 200, 0.5f);
-    for (int row = 1; row * 200 < n; ++row) staticBox(150, row * 2.0f + 0.4f, 200, 0.1f);
+// The same bodies in a bare Box2D world, each step setting the walkers' speeds as the
+// engine's scripts do, settled.
+struct BareScene {
+    b2World world{{0, -9.81f}};
     std::vector<b2Body*> bodies;
-    std::vector<float> dirs(n, 1.0f);
-    for (int i = 0; i < n; ++i) {
-        b2BodyDef d;
-        d.type = b2_dynamicBody;
-        d.fixedRotation = true;
-        Vec2 p = Spot(i, n);
-        d.position.Set(p.x, p.y);
-        b2Body* b = world.CreateBody(&d);
-        b2PolygonShape s;
-        s.SetAsBox(0.4f, 0.5f);
-        b2FixtureDef fd;
-        fd.shape = &s;
-        fd.density = 1;
-        fd.friction = 0;
-        b->CreateFixture(&fd);
-        bodies.push_back(b);
-    }
+    std::vector<float> dirs;
     int step = 0;
-    auto stepOnce = [&] {
+    explicit BareScene(int n) : dirs(n, 1.0f) {
+        world.SetContinuousPhysics(false);  // as the engine's own world
+        auto staticBox = [&](float x, float y, float hw, float hh) {
+            b2BodyDef d;
+            d.position.Set(x, y);
+            b2Body* b = world.CreateBody(&d);
+            b2PolygonShape s;
+            s.SetAsBox(hw, hh);
+            b->CreateFixture(&s, 0);
+        };
+        staticBox(150, -0.5f, 200, 0.5f);
+        for (int row = 1; row * 200 < n; ++row) staticBox(150, row * 2.0f + 0.4f, 200, 0.1f);
+        for (int i = 0; i < n; ++i) {
+            b2BodyDef d;
+            d.type = b2_dynamicBody;
+            d.fixedRotation = true;
+            Vec2 p = Spot(i, n);
+            d.position.Set(p.x, p.y);
+            b2Body* b = world.CreateBody(&d);
+            b2PolygonShape s;
+            s.SetAsBox(0.4f, 0.5f);
+            b2FixtureDef fd;
+            fd.shape = &s;
+            fd.density = 1;
+            fd.friction = 0;
+            b->CreateFixture(&fd);
+            bodies.push_back(b);
+        }
+        for (int i = 0; i < 50; ++i) Frame();  // settle
+    }
+    void Frame() {
         ++step;
         bool flip = step % 25 == 0;
-        for (int i = 0; i < n; ++i) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
             if (flip) dirs[i] = -dirs[i];
             b2Vec2 v = bodies[i]->GetLinearVelocity();
             bodies[i]->SetLinearVelocity({dirs[i] * 2.0f, v.y});
         }
         world.Step(kStep, 8, 3);
-    };
-    for (int i = 0; i < 50; ++i) stepOnce();
-    for (auto _ : state) stepOnce();
+    }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+    EngineScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.Frame();
+}
+
+void BM_BareBox2D(benchmark::State& state) {
+    BareScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) scene.Frame();
+}
+
+template <class Scene>
+__attribute__((noinline)) void ProfiledFrames(Scene& scene, int frames) {
+    for (int i = 0; i < frames; ++i) scene.Frame();
+}
+
+// --profile engine|bare BODIES FRAMES: steps one side that many frames after settling, inside
+// ProfiledFrames, without the benchmark library, for
+//   valgrind --tool=callgrind --toggle-collect='*ProfiledFrames*' engine_bench --profile ...
+int Profile(const std::string& side, int n, int frames) {
+    if (n <= 0 || frames <= 0 || (side != "engine" && side != "bare")) {
+        std::fprintf(stderr, "engine_bench: --profile engine|bare BODIES FRAMES\n");
+        return 2;
+    }
+    if (side == "engine") {
+        EngineScene scene(n);
+        ProfiledFrames(scene, frames);
+    } else {
+        BareScene scene(n);
+        ProfiledFrames(scene, frames);
+    }
+    std::printf("engine_bench: stepped %d %s frames of %d bodies\n", frames, side.c_str(), n);
+    return 0;
 }
 
 void BM_SequenceStartAndResume(benchmark::State& state) {
@@ -162,6 +202,7 @@ BENCHMARK(BM_FindByClass)->Arg(100)->Arg(1000)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--profile") return Profile(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     bench::Goals goals(argc, argv);
     std::vector<char*> args = bench::WithRepetitions(argc, argv, 9);
     int n = static_cast<int>(args.size()) - 1;

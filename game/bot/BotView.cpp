@@ -138,7 +138,8 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
     }
     for (const auto& owned : world.Entities()) {
         Entity& e = *owned;
-        if (!Visible(e) || e.CompareTag("Enemy")) continue;
+        // Only a script makes a hazard: most entities (the scenery, the UI's parts) have none.
+        if (e.Scripts().empty() || !Visible(e) || e.CompareTag("Enemy")) continue;
         bool thrown = false, strike = false;
         for (const auto& h : skill.hazards)
             if (e.GetScriptByName(h.script)) {

@@ -127,8 +127,22 @@ public:
 
 private:
     friend class World;
+    // What every frame's passes over the entities read comes first, together: where it is and
+    // was, its parent and whether it is live (a crowd of thousands then costs a cache line an
+    // entity, not three).
+    Entity* parent_ = nullptr;
+    Vec3 localPosition_{};
     // Where a root entity was before and after the last physics step (drawing between steps).
     Vec2 stepFrom_{}, stepTo_{};
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+
+public:
+    // Set by the physics layer when the entity's transform was written by a script, so the body
+    // is moved to match before the next step.
+    uint32_t transformVersion = 0;
+
+private:
     Entity(World& world, std::string name, uint64_t serial);
     void AttachComponent(std::unique_ptr<Component> c);
     void AttachScript(std::unique_ptr<Script> s, bool enabled);
@@ -142,23 +156,14 @@ private:
     int layer_ = 0;
     uint64_t serial_;
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;
-    bool destroyPending_ = false;
     bool torn_ = false;  // its parts and scripts have left the world's indexes: it may be freed
     bool keepAcrossScenes_ = false;
     bool everActivated_ = false;
-    Vec3 localPosition_{};
     Vec3 rotation_{};
     Vec3 localScale_{1, 1, 1};
-    Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Script>> scripts_;
-
-public:
-    // Set by the physics layer when the entity's transform was written by a script, so the body
-    // is moved to match before the next step.
-    uint32_t transformVersion = 0;
 };
 
 }  // namespace draug

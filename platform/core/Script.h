@@ -58,9 +58,11 @@ public:
 
     virtual void OnCreate() {}
     virtual void OnBegin() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnLateFrame() {}
+    // The three hooks of every frame do nothing here and note so: the world then stops calling
+    // the ones a script's class leaves alone (an override should not call these).
+    virtual void OnFrame() { unusedHooks_ |= kFrameHook; }
+    virtual void OnPhysicsStep() { unusedHooks_ |= kPhysicsStepHook; }
+    virtual void OnLateFrame() { unusedHooks_ |= kLateFrameHook; }
     virtual void OnZoneEnter(const ZoneEvent&) {}
     virtual void OnZoneExit(const ZoneEvent&) {}
     virtual void OnContact(const ContactEvent&) {}
@@ -101,12 +103,16 @@ public:
 private:
     friend class Entity;
     friend class World;
+    enum : uint8_t { kFrameHook = 1, kPhysicsStepHook = 2, kLateFrameHook = 4 };
+    // What every frame's calls of the hooks read comes first, together.
     Entity* entity_ = nullptr;
-    std::string className_;
-    uint64_t serial_ = 0;
     bool enabled_ = true;
     bool begun_ = false;
     bool removed_ = false;
+    bool faulted_ = false;     // faultHook_ is not empty
+    uint8_t unusedHooks_ = 0;  // the hooks of every frame found to be the ones above
+    std::string className_;
+    uint64_t serial_ = 0;
     std::vector<std::weak_ptr<SequenceState>> sequences_;
     // The fault this script's hook last logged, while it keeps repeating: a hook that fails
     // the same way every frame is reported when it starts failing and when it stops.

@@ -109,6 +109,7 @@ std::vector<Object*> World::AllOfType(std::type_index type) const {
 
 void World::OnScriptAttached(Script* s) {
     scripts_.push_back(s);
+    unusedHooks_.push_back(0);
     Register(s, typeid(*s), s->serial_);
     if (createDefer_ > 0) pendingCreate_.push_back(s);
     else RunCreate(s);
@@ -154,11 +155,12 @@ void World::Guard(Script* s, const char* hook, Fn&& fn) {
     ++hookDepth_;
     try {
         fn();
-        if (!s->faultHook_.empty() && s->faultHook_ == hook) {
+        if (s->faulted_ && s->faultHook_ == hook) {
             if (s->faultRepeats_ > 0)
                 Log::Info(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "' runs again; the fault came " +
                           std::to_string(s->faultRepeats_ + 1) + " times in a row");
             s->faultHook_.clear();
+            s->faulted_ = false;
             s->faultRepeats_ = 0;
         }
     } catch (const std::exception& ex) {
@@ -168,6 +170,7 @@ void World::Guard(Script* s, const char* hook, Fn&& fn) {
         } else {
             Log::Error(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "': " + ex.what());
             s->faultHook_ = hook;
+            s->faulted_ = true;
             s->faultText_ = ex.what();
             s->faultRepeats_ = 0;
         }
@@ -198,19 +201,21 @@ void World::RunPendingBegins() {
 }
 
 template <class Fn>
-void World::ForEachScript(const char* hook, Fn&& fn) {
+void World::ForEachScript(const char* hook, uint8_t unused, Fn&& fn) {
     size_t n = scripts_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (unusedHooks_[i] & unused) continue;
         Script* s = scripts_[i];
         // A script that has not begun yet was made or enabled during this frame: it waits
         // for the next frame's OnBegin.
         if (!s || !s->begun_ || !s->IsLive()) continue;
         Guard(s, hook, [&] { fn(s); });
+        unusedHooks_[i] |= s->unusedHooks_ & unused;
     }
 }
 
 void World::EnterBackground() {
-    ForEachScript("OnBackground", [](Script* s) { s->OnBackground(); });
+    ForEachScript("OnBackground", 0, [](Script* s) { s->OnBackground(); });
 }
 
 // ---------------------------------------------------------------- sequences
@@ -269,10 +274,13 @@ void World::ResumeSequences() {
     constexpr double kEpsilon = 1e-6;
     size_t n = sequences_.size();
     for (size_t i = 0; i < n; ++i) {
+        {
+            // Most sequences are waiting: look without taking a share of the state.
+            const SequenceState& waiting = *sequences_[i];
+            if (waiting.done || !waiting.handle || waiting.suspendedFrame >= frame_ || time_ + kEpsilon < waiting.wakeTime)
+                continue;
+        }
         std::shared_ptr<SequenceState> st = sequences_[i];
-        if (st->done || !st->handle) continue;
-        if (st->suspendedFrame >= frame_) continue;
-        if (time_ + kEpsilon < st->wakeTime) continue;
         Script* owner = st->ownerRef.Get();
         if (!owner || owner->removed_ || !owner->entity_->ActiveInHierarchy() || owner->entity_->IsDestroyPending())
             continue;
@@ -312,7 +320,7 @@ void World::Frame(float realDelta) {
         ++steps;
         for (auto& e : entities_)
             if (!e->parent_) e->stepFrom_ = e->localPosition_.xy();
-        ForEachScript("OnPhysicsStep", [](Script* s) { s->OnPhysicsStep(); });
+        ForEachScript("OnPhysicsStep", Script::kPhysicsStepHook, [](Script* s) { s->OnPhysicsStep(); });
         framePhysics_->Step(fixedDelta_);
         framePhysics_->DispatchEvents();
     }
@@ -323,10 +331,10 @@ void World::Frame(float realDelta) {
     stepFraction_ = static_cast<float>(std::clamp(physicsAccumulator_ / fixedDelta_, 0.0, 1.0));
     RunPendingBegins();
 
-    ForEachScript("OnFrame", [](Script* s) { s->OnFrame(); });
+    ForEachScript("OnFrame", Script::kFrameHook, [](Script* s) { s->OnFrame(); });
     ResumeSequences();
     for (System* s : systems_) s->AfterSequences(*this);
-    ForEachScript("OnLateFrame", [](Script* s) { s->OnLateFrame(); });
+    ForEachScript("OnLateFrame", Script::kLateFrameHook, [](Script* s) { s->OnLateFrame(); });
     for (System* s : systems_) s->Draw(*this);
     FlushDestroyed();
     if (!pendingScene_.empty()) {
@@ -413,9 +421,15 @@ void World::FlushDestroyed() {
                 }
         }
         // Drop freed scripts from the hook list, then free scripts and entities.
-        for (auto& s : scripts_)
-            if (s && (s->removed_ || s->entity_->destroyPending_)) s = nullptr;
-        scripts_.erase(std::remove(scripts_.begin(), scripts_.end(), nullptr), scripts_.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < scripts_.size(); ++i) {
+            Script* s = scripts_[i];
+            if (!s || s->removed_ || s->entity_->destroyPending_) continue;
+            scripts_[kept] = s;
+            unusedHooks_[kept++] = unusedHooks_[i];
+        }
+        scripts_.resize(kept);
+        unusedHooks_.resize(kept);
         beginQueue_.erase(std::remove_if(beginQueue_.begin(), beginQueue_.end(),
                                          [](Script* s) { return s->removed_ || s->entity_->destroyPending_; }),
                           beginQueue_.end());

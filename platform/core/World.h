@@ -228,13 +228,18 @@ private:
     void ResumeSequences();
     void FlushDestroyed();
     void DeleteEntityTree(Entity* e);
+    // Runs a hook on every begun, live script; `unused` is the hook's bit in Script's
+    // unusedHooks_, or 0 for a hook that is always called.
     template <class Fn>
-    void ForEachScript(const char* hook, Fn&& fn);
+    void ForEachScript(const char* hook, uint8_t unused, Fn&& fn);
     template <class Fn>
     void Guard(Script* s, const char* hook, Fn&& fn);
 
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Script*> scripts_;  // creation order; null where removed, compacted at frame end
+    // Beside each of scripts_, the hooks of every frame its class leaves alone, so a frame's
+    // pass over the scripts does not even touch those.
+    std::vector<uint8_t> unusedHooks_;
     std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
     std::unordered_map<std::type_index, std::map<uint64_t, Object*>> typeIndex_;
     std::vector<Script*> beginQueue_;

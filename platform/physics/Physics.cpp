@@ -201,6 +201,7 @@ void Body::OnActivated() {
     hasPendingVelocity_ = false;
     syncedVersion_ = GetEntity().transformVersion;
     pw.Track(this);
+    pw.massesChanged_ = true;
     // Colliders at or below this entity now belong to this body.
     std::vector<Entity*> stack{&GetEntity()};
     while (!stack.empty()) {
@@ -263,6 +264,7 @@ void Collider::Unbuild(bool keepZonePairs) {
         b2Body* body = f->GetBody();
         fixture_ = nullptr;
         body->DestroyFixture(f);  // Box2D reports EndContact for every touching pair
+        pw.massesChanged_ = true;
     }
     if (zoneBuilt_) {
         pw.List(this, false);
@@ -272,6 +274,7 @@ void Collider::Unbuild(bool keepZonePairs) {
     if (ownBody_) {
         pw.DestroyNativeBody(ownBody_);
         ownBody_ = nullptr;
+        pw.MarkOwnBody(this, false);
     }
     host_ = nullptr;
     dirty_ = true;
@@ -367,8 +370,22 @@ void PhysicsWorld::RefilterAll() {
     }
 }
 
-void PhysicsWorld::Track(Collider* c) { colliders_.push_back(c); }
-void PhysicsWorld::Untrack(Collider* c) { colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end()); }
+void PhysicsWorld::Track(Collider* c) {
+    colliders_.push_back(c);
+    ownBodies_.push_back(0);
+}
+
+void PhysicsWorld::Untrack(Collider* c) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it == colliders_.end()) return;
+    ownBodies_.erase(ownBodies_.begin() + (it - colliders_.begin()));
+    colliders_.erase(it);
+}
+
+void PhysicsWorld::MarkOwnBody(const Collider* c, bool has) {
+    auto it = std::find(colliders_.begin(), colliders_.end(), c);
+    if (it != colliders_.end()) ownBodies_[it - colliders_.begin()] = has;
+}
 void PhysicsWorld::Track(Body* b) { bodies_.push_back(b); }
 void PhysicsWorld::Untrack(Body* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
 
@@ -405,6 +422,7 @@ void PhysicsWorld::Build(Collider* c) {
     } else {
         // Without a body above it a collider is static, on a body of its own.
         c->ownBody_ = CreateNativeBody(BodyType::Static, e);
+        MarkOwnBody(c, true);
         body = B2(c->ownBody_);
         body->SetTransform(ToB2(centreWorld), AngleOf(e));
         c->builtOffset_ = {0, 0};
@@ -423,6 +441,7 @@ void PhysicsWorld::Build(Collider* c) {
     fd.density = host && host->body_ == Wrap(body) ? host->density_ : 1.0f;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixture_ = Wrap(body->CreateFixture(&fd));
+    massesChanged_ = true;
     c->builtLayer_ = e.Layer();
     List(c, true);
 }
@@ -576,7 +595,7 @@ void PhysicsWorld::Step(float dt) {
         b2Body* body = B2(b->body_);
         // A body whose only colliders are zones has no fixture to give it a mass, and Box2D
         // moves a massless dynamic body under no force, not even its weight: it weighs 1 kg.
-        if (b->type_ == BodyType::Dynamic && body->GetMass() == 0) {
+        if (massesChanged_ && b->type_ == BodyType::Dynamic && body->GetMass() == 0) {
             b2MassData one{1, {0, 0}, 0};
             body->SetMassData(&one);
         }
@@ -590,9 +609,11 @@ void PhysicsWorld::Step(float dt) {
             b->syncedVersion_ = e.transformVersion;
         }
     }
+    massesChanged_ = false;
     // Static colliders of their own follow their entities when a script moves them.
-    for (Collider* c : colliders_) {
-        if (!c->ownBody_) continue;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!ownBodies_[i]) continue;
+        Collider* c = colliders_[i];
         Entity& e = c->GetEntity();
         if (c->syncedVersion_ != e.transformVersion) {
             B2(c->ownBody_)->SetTransform(ToB2(e.TransformPoint(c->offset)), AngleOf(e));

@@ -225,6 +225,7 @@ private:
     unsigned matrix_[32];
     std::set<std::pair<const Collider*, const Collider*>> ignoredPairs_;
     std::vector<Collider*> colliders_;  // tracked, in creation order
+    std::vector<uint8_t> ownBodies_;    // beside each of colliders_: 1 while it has a static body of its own
     std::vector<Collider*> solidsByLayer_[32];  // built fixtures
     std::vector<Collider*> zonesByLayer_[32];  // built zones
     std::vector<Collider*> zones_;  // built zones, in creation order
@@ -232,6 +233,8 @@ private:
     std::vector<Body*> bodies_;
     std::vector<PendingEvent> events_;
     bool dispatching_ = false;
+    bool massesChanged_ = false;  // a body or a fixture came or went since the last step
+    void MarkOwnBody(const Collider* c, bool has);
 };
 
 }  // namespace draug

@@ -127,6 +127,35 @@ TEST(Lifecycle, RemovedScriptStopsButEntityStays) {
     EXPECT_EQ(e->GetScript<AllFields>(), other);
 }
 
+// Scripts that leave no hook of theirs unanswered beside scripts that answer none: as the
+// silent ones are destroyed or removed between them, and new ones come after, every hook of
+// every answering script still runs, once a frame, in creation order.
+TEST(Lifecycle, HooksStillReachEveryScriptAfterOthersLeave) {
+    World w;
+    std::vector<Entity*> silent;
+    std::vector<Recorder*> loud;
+    for (int i = 0; i < 4; ++i) {
+        silent.push_back(w.CreateEntity("S" + std::to_string(i)));
+        silent.back()->AddScript<AllFields>();
+        loud.push_back(w.CreateEntity("L" + std::to_string(i))->AddScript<Recorder>());
+        loud.back()->label = std::to_string(i);
+    }
+    w.Frame(kFrame);
+    w.Frame(kFrame);
+    TakeJournal();
+    silent[0]->Destroy();
+    silent[2]->RemoveScript(silent[2]->GetScript<AllFields>());
+    w.Frame(kFrame);  // they go at this frame's end
+    w.CreateEntity("S4")->AddScript<AllFields>();
+    w.CreateEntity("L4")->AddScript<Recorder>()->label = "4";
+    loud[1]->GetEntity().Destroy();
+    w.Frame(kFrame);
+    TakeJournal();
+    w.Frame(kFrame);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"0:step", "2:step", "3:step", "4:step", "0:frame", "2:frame", "3:frame",
+                                                       "4:frame", "0:late", "2:late", "3:late", "4:late"}));
+}
+
 TEST(Lookups, FirstLiveByClassAndByNameSkipDestroyedAndInactive) {
     World w;
     auto* a = w.CreateEntity("Same");
