@@ -150,8 +150,10 @@ void BotBattle::StandOff(const BotView& view, const BotView::Foe& nearest, BotHa
     float keep =
         std::max(0.3f, nearest.halfWidth + (ideal - nearest.halfWidth) * skill_.standOff +
                            Uniform(-skill_.standOffError, skill_.standOffError));
-    // While it swings, its blow's reach is kept clear: in again once the blow is over.
-    if (nearest.swinging && nearest.bladeFront > 0)
+    // While it swings, its blow's reach is kept clear: in again once the blow is over. A
+    // swing at it that it did not notice is not kept clear of either.
+    const bool missedSwing = swing_.hazard.Get() == nearest.entity.Get() && !swing_.dodge;
+    if (nearest.swinging && nearest.bladeFront > 0 && !missedSwing)
         keep = std::max(keep, BladeClear(nearest) + 0.1f);
     // One in the air is struck from a jump, from close below it.
     const bool flying = Flying(view, nearest);

@@ -111,6 +111,42 @@ TEST(BotDodge, WhatIsThrownIsEscapedWhenNoticedAndHitsWhenNot) {
     }
 }
 
+// A foe on foot in the arena with the player, too strong to be killed: its blows come at the
+// bot as it fights it. The health a fight of eight seconds cost the bot.
+int FightFor8s(const char* foeName, float dodgeChance) {
+    GameWorld g;
+    World& w = g.world;
+    BotSkill skill;
+    if (!EmptyArena(g, skill)) return -1;
+    skill.dodgeChance = dodgeChance;
+    skill.missChance = 0;
+    BotPlayer bot(skill, 7, -1);
+    auto frame = [&] {
+        w.GetInput().BeginFrame();
+        bot.Feed(w);
+        w.Frame(kFrame);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    Entity* player = w.FindEntity("Player");
+    PlayerStatus* status = player->GetScript<PlayerStatus>();
+    status->currentHealth = 100000;  // never dies, whatever lands
+    Entity* foe = w.Content()->Instantiate(w, foeName);
+    foe->GetScript<EnemyHealth>()->maxHealth = 100000;
+    foe->SetPosition({player->Position().x + 2.5f, player->Position().y, 0});
+    for (int i = 0; i < 8 / kFrame; ++i) frame();
+    return 100000 - status->currentHealth;
+}
+
+// A boss's blow swung at the bot (the bosses reach farther than the sword, so the bot stands
+// in their reach to strike them) is escaped when its look notices it, and lands when it does
+// not: a bot that failed to notice does not step out of the blade's way all the same.
+TEST(BotDodge, ABlowSwungAtItIsEscapedWhenNoticedAndLandsWhenNot) {
+    for (const char* foe : {"DraugBoss", "Peikko"}) {
+        EXPECT_GT(FightFor8s(foe, 0), 0) << foe << "'s blows not noticed should land";
+        EXPECT_EQ(FightFor8s(foe, 1), 0) << foe << "'s blows noticed should be escaped";
+    }
+}
+
 // A foe that stands in reach and takes every blow: the bot strikes it again each time its
 // skill's interval is over, and never sooner. The interval is longer than a whole swing of the
 // player's (cooldown and animation, about 0.6 s), so a bot striking at half its pace would show.
