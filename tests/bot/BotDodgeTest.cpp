@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "../flow/FlowTest.h"
 #include "bot/BotPlayer.h"
@@ -111,29 +112,44 @@ TEST(BotDodge, WhatIsThrownIsEscapedWhenNoticedAndHitsWhenNot) {
     }
 }
 
-// A foe on foot in the arena with the player, too strong to be killed: its blows come at the
-// bot as it fights it. The health a fight of eight seconds cost the bot.
-int FightFor8s(const char* foeName, float dodgeChance) {
+// The bot in the empty arena with the skill `tune` makes of the good one, settled on the
+// ground, and foes on foot made too strong to be killed.
+struct BotInArena {
     GameWorld g;
-    World& w = g.world;
     BotSkill skill;
-    if (!EmptyArena(g, skill)) return -1;
-    skill.dodgeChance = dodgeChance;
-    skill.missChance = 0;
-    BotPlayer bot(skill, 7, -1);
-    auto frame = [&] {
-        w.GetInput().BeginFrame();
-        bot.Feed(w);
-        w.Frame(kFrame);
-    };
-    for (int i = 0; i < 30; ++i) frame();
-    Entity* player = w.FindEntity("Player");
-    PlayerStatus* status = player->GetScript<PlayerStatus>();
+    std::unique_ptr<BotPlayer> bot;
+    Entity* player = nullptr;
+
+    template <typename Tune>
+    explicit BotInArena(Tune tune) {
+        if (!EmptyArena(g, skill)) return;
+        skill.missChance = 0;
+        tune(skill);
+        bot = std::make_unique<BotPlayer>(skill, 7, -1);
+        for (int i = 0; i < 30; ++i) Frame();
+        player = g.world.FindEntity("Player");
+    }
+    void Frame() {
+        g.world.GetInput().BeginFrame();
+        bot->Feed(g.world);
+        g.world.Frame(kFrame);
+    }
+    Entity* Foe(const char* name, float dx) {
+        Entity* foe = g.world.Content()->Instantiate(g.world, name);
+        foe->GetScript<EnemyHealth>()->maxHealth = 100000;
+        foe->SetPosition({player->Position().x + dx, player->Position().y, 0});
+        return foe;
+    }
+};
+
+// A foe that comes at the bot as it fights it: the health eight seconds cost the bot.
+int FightFor8s(const char* foeName, float dodgeChance) {
+    BotInArena a([&](BotSkill& s) { s.dodgeChance = dodgeChance; });
+    if (!a.player) return -1;
+    PlayerStatus* status = a.player->GetScript<PlayerStatus>();
     status->currentHealth = 100000;  // never dies, whatever lands
-    Entity* foe = w.Content()->Instantiate(w, foeName);
-    foe->GetScript<EnemyHealth>()->maxHealth = 100000;
-    foe->SetPosition({player->Position().x + 2.5f, player->Position().y, 0});
-    for (int i = 0; i < 8 / kFrame; ++i) frame();
+    a.Foe(foeName, 2.5f);
+    for (int i = 0; i < 8 / kFrame; ++i) a.Frame();
     return 100000 - status->currentHealth;
 }
 
@@ -151,26 +167,16 @@ TEST(BotDodge, ABlowSwungAtItIsEscapedWhenNoticedAndLandsWhenNot) {
 // skill's interval is over, and never sooner. The interval is longer than a whole swing of the
 // player's (cooldown and animation, about 0.6 s), so a bot striking at half its pace would show.
 TEST(BotStrike, KeepsToItsSkillsStrikeInterval) {
-    GameWorld g;
-    World& w = g.world;
-    BotSkill skill;
-    ASSERT_TRUE(EmptyArena(g, skill));
-    skill.strikeInterval = 1.0f;
-    skill.thinkTime = 0.05f;
-    skill.missChance = 0;
-    skill.dodgeChance = 0;
-    BotPlayer bot(skill, 7, -1);
-    auto frame = [&] {
-        w.GetInput().BeginFrame();
-        bot.Feed(w);
-        w.Frame(kFrame);
-    };
-    for (int i = 0; i < 30; ++i) frame();
-    Entity* player = w.FindEntity("Player");
-    Entity* foe = w.Content()->Instantiate(w, "EnemyDraug");
-    foe->GetScript<EnemyHealth>()->maxHealth = 100000;
-    foe->SetPosition({player->Position().x + 1.5f, player->Position().y, 0});
-    foe->GetScript<DraugController>()->SetEnabled(false);
+    BotInArena a([](BotSkill& s) {
+        s.strikeInterval = 1.0f;
+        s.thinkTime = 0.05f;
+        s.dodgeChance = 0;
+    });
+    ASSERT_TRUE(a.player);
+    World& w = a.g.world;
+    GameWorld& g = a.g;
+    auto frame = [&] { a.Frame(); };
+    a.Foe("EnemyDraug", 1.5f)->GetScript<DraugController>()->SetEnabled(false);
 
     std::vector<double> strikes;
     const double until = w.RealTime() + 6;
