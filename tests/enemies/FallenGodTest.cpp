@@ -130,14 +130,14 @@ TEST(FallenGod, PlayerInReachAtCreationIsStruckAtOnceAndTwoCyclesRun) {
     EXPECT_GT(a.ShakeLeft(), 0.2f) << "the blow's shake 0.6 s into the hit";
     EXPECT_LE(a.ShakeLeft(), 0.3f);
     a.RunTo(1.0);
-    EXPECT_EQ(a.status->currentHealth, 75) << "the hammer's frames hurt once";
+    EXPECT_EQ(a.status->currentHealth, 92) << "the hammer's frames hurt once";
 
     // The waking sequence runs on beside the blow's cooldown: lightning at 2.0 s all the same.
     a.RunTo(2.1);
     EXPECT_EQ(a.Thunders(), 1);
     EXPECT_EQ(a.Hits(), 1);
     a.RunTo(2.9);
-    EXPECT_EQ(a.status->currentHealth, 60) << "the ground bolt runs into the player";
+    EXPECT_EQ(a.status->currentHealth, 84) << "the ground bolt runs into the player";
     // Both chains end their cooldowns with the player in reach: blows at 5.0 and 6.5 s.
     a.RunTo(4.95);
     EXPECT_EQ(a.Hits(), 1);
@@ -195,7 +195,7 @@ TEST(FallenGod, TheBlowThrowsAGroundedPlayerBack) {
     ASSERT_TRUE(controller->isGrounded);
     const float x = a.player->Position().x;
     a.Run(0.5);
-    EXPECT_EQ(a.status->currentHealth, 75);
+    EXPECT_EQ(a.status->currentHealth, 92);
     EXPECT_LT(a.player->Position().x, x - 0.8f) << "thrown toward -x, away from the god";
     const float after = a.player->Position().x;
     a.Run(0.5);
@@ -269,7 +269,7 @@ TEST(FallenGodLightning, EndsOnThePlayerWithDamageOrPastALineWithout) {
          false,
          {6, -2.5f, 0},
          1.0,
-         85,
+         92,
          {1.4f, -2.5f},
          0.4f},
         {"a ground bolt left of the player runs away and bursts at x -13",
