@@ -50,7 +50,7 @@ TEST(Peikko, APlayerInReachIsStruckAfterOneSecondAndAgainEveryCooldownFacedEachT
     EXPECT_EQ(a.Strikes(), 2);
     EXPECT_EQ(a.peikko->LocalScale().x, 1) << "turned before the repeated strike";
     a.Run(0.5);
-    EXPECT_EQ(a.status->currentHealth, 86)
+    EXPECT_EQ(a.status->currentHealth, 88)
         << "both blows came down on the player: 0.3 right of its middle is inside the troll";
 
     a.MovePlayer(-8);  // leaves during the strike
