@@ -43,6 +43,28 @@ struct Menu {
     int Played(const char* clip) const { return audio.CountOf(clip); }
 };
 
+// A scene of the game, played a frame at a time, with what its menus tests ask of it.
+struct SceneMenus {
+    GameWorld g;
+    bool Load(const char* scene) {
+        if (!g.world.LoadSceneNow(scene)) return false;
+        Frames(g.world, 2);
+        return true;
+    }
+    bool Shown(const char* name) {
+        Entity* e = g.Find(name);
+        return e && e->ActiveInHierarchy();
+    }
+    // A key or button down in one frame and up in the next.
+    void Press(const std::function<void(Input&, bool)>& f) {
+        FrameWith(g.world, [&](Input& in) { f(in, true); });
+        FrameWith(g.world, [&](Input& in) { f(in, false); });
+    }
+    void Ui(const char* button) {
+        FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); });
+    }
+};
+
 TEST(Menu, BeginsClosedAndRunning) {
     Menu m;
     EXPECT_EQ(m.world.TimeScale(), 1);
@@ -132,23 +154,14 @@ TEST(Menu, BackGoesDownOneLevelFromControlsToSettingsToThePauseMenuAndThePauseHo
     for (const char* scene : {"SampleScene", "WildTrail", "Longhouse_2"})
         for (const Device& dev : devices) {
             SCOPED_TRACE(std::string(scene) + " by the " + dev.name);
-            GameWorld g;
-            ASSERT_TRUE(g.world.LoadSceneNow(scene));
-            Frames(g.world, 2);
-            auto shown = [&](const char* name) {
-                Entity* e = g.Find(name);
-                return e && e->ActiveInHierarchy();
-            };
-            auto press = [&](const std::function<void(Input&, bool)>& f) {
-                FrameWith(g.world, [&](Input& in) { f(in, true); });
-                FrameWith(g.world, [&](Input& in) { f(in, false); });
-            };
-            auto ui = [&](const char* button) { FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); }); };
-            press(dev.pause);
-            ASSERT_TRUE(shown("PauseMenu"));
-            ui("SettingsButton");
-            ui("ControlsButton");
-            ASSERT_TRUE(shown("ControlsPanel"));
+            SceneMenus m;
+            ASSERT_TRUE(m.Load(scene));
+            GameWorld& g = m.g;
+            m.Press(dev.pause);
+            ASSERT_TRUE(m.Shown("PauseMenu"));
+            m.Ui("SettingsButton");
+            m.Ui("ControlsButton");
+            ASSERT_TRUE(m.Shown("ControlsPanel"));
             Frames(g.world, 30);
             EXPECT_EQ(g.world.TimeScale(), 0);
             struct Step {
@@ -157,11 +170,11 @@ TEST(Menu, BackGoesDownOneLevelFromControlsToSettingsToThePauseMenuAndThePauseHo
             } steps[] = {{"SettingsPanel", 0}, {"PauseMenu", 0}, {"PauseButton", 1}};
             for (const Step& st : steps) {
                 SCOPED_TRACE(st.open);
-                press(dev.back);
-                EXPECT_TRUE(shown(st.open));
+                m.Press(dev.back);
+                EXPECT_TRUE(m.Shown(st.open));
                 for (const char* other : {"ControlsPanel", "SettingsPanel", "PauseMenu"}) {
                     if (std::string(other) != st.open) {
-                        EXPECT_FALSE(shown(other)) << other;
+                        EXPECT_FALSE(m.Shown(other)) << other;
                     }
                 }
                 Frames(g.world, 10);
@@ -189,48 +202,39 @@ TEST(Menu, QuitAsksFirstInTheBattleAndOnTheTrail) {
     for (const char* scene : {"SampleScene", "WildTrail"})
         for (const Device& dev : devices) {
             SCOPED_TRACE(std::string(scene) + " by " + dev.name);
-            GameWorld g;
-            ASSERT_TRUE(g.world.LoadSceneNow(scene));
-            Frames(g.world, 2);
-            auto shown = [&](const char* name) {
-                Entity* e = g.Find(name);
-                return e && e->ActiveInHierarchy();
-            };
-            auto press = [&](const std::function<void(Input&, bool)>& f) {
-                FrameWith(g.world, [&](Input& in) { f(in, true); });
-                FrameWith(g.world, [&](Input& in) { f(in, false); });
-            };
-            auto ui = [&](const char* button) { FrameWith(g.world, [&](Input& in) { in.PressUiButton(button); }); };
-            ui("PauseButton");
-            ASSERT_TRUE(shown("PauseMenu"));
+            SceneMenus m;
+            ASSERT_TRUE(m.Load(scene));
+            GameWorld& g = m.g;
+            m.Ui("PauseButton");
+            ASSERT_TRUE(m.Shown("PauseMenu"));
             auto chooseQuit = [&] {
-                if (dev.byName) return ui("QuitButton");
-                press(dev.up);  // the first press shows the mark on Resume
-                press(dev.up);
-                press(dev.confirm);
+                if (dev.byName) return m.Ui("QuitButton");
+                m.Press(dev.up);  // the first press shows the mark on Resume
+                m.Press(dev.up);
+                m.Press(dev.confirm);
             };
             chooseQuit();
             EXPECT_FALSE(g.world.QuitRequested()) << "not at once";
-            EXPECT_TRUE(shown("QuitDialog"));
-            EXPECT_FALSE(shown("PauseMenu"));
+            EXPECT_TRUE(m.Shown("QuitDialog"));
+            EXPECT_FALSE(m.Shown("PauseMenu"));
             Frames(g.world, 10);
             EXPECT_EQ(g.world.TimeScale(), 0) << "asking keeps the game paused";
-            if (dev.byName) ui("QuitStayButton");
-            else press(dev.back);
-            EXPECT_TRUE(shown("PauseMenu")) << "Stay (or back) returns to the pause menu";
-            EXPECT_FALSE(shown("QuitDialog"));
+            if (dev.byName) m.Ui("QuitStayButton");
+            else m.Press(dev.back);
+            EXPECT_TRUE(m.Shown("PauseMenu")) << "Stay (or back) returns to the pause menu";
+            EXPECT_FALSE(m.Shown("QuitDialog"));
             EXPECT_EQ(g.world.TimeScale(), 0);
             EXPECT_FALSE(g.world.QuitRequested());
 
             if (dev.byName) {
-                ui("QuitButton");
-                ui("QuitConfirmButton");
+                m.Ui("QuitButton");
+                m.Ui("QuitConfirmButton");
             } else {
-                press(dev.up);
-                press(dev.confirm);  // the dialog opens with Stay marked ...
+                m.Press(dev.up);
+                m.Press(dev.confirm);  // the dialog opens with Stay marked ...
                 FrameWith(g.world, [&](Input& in) { in.KeyEvent(Key::Right, true); });
                 FrameWith(g.world, [&](Input& in) { in.KeyEvent(Key::Right, false); });
-                press(dev.confirm);  // ... Quit is beside it
+                m.Press(dev.confirm);  // ... Quit is beside it
             }
             EXPECT_TRUE(g.world.QuitRequested());
         }
@@ -245,29 +249,25 @@ TEST(Menu, QuitAsksFirstInTheBattleAndOnTheTrail) {
 // The start menu has Settings with Controls too: down from Play, and back by Escape one level
 // at a time to the start menu's own buttons.
 TEST(Menu, TheStartMenuOpensSettingsAndControlsAndGoesBackALevelAtATime) {
-    GameWorld g;
-    ASSERT_TRUE(g.world.LoadSceneNow("StartMenu"));
-    Frames(g.world, 2);
-    auto shown = [&](const char* name) {
-        Entity* e = g.Find(name);
-        return e && e->ActiveInHierarchy();
-    };
+    SceneMenus m;
+    ASSERT_TRUE(m.Load("StartMenu"));
+    GameWorld& g = m.g;
     auto focused = [&] {
         Widget* w = UiFocus::Of(g.world).Focused();
         return w ? w->GetEntity().Name() : std::string();
     };
     for (Key k : {Key::Down, Key::Down, Key::Enter}) PressKey(g.world, k);  // the mark, Settings, open
-    ASSERT_TRUE(shown("SettingsPanel"));
+    ASSERT_TRUE(m.Shown("SettingsPanel"));
     EXPECT_EQ(g.audio.CountOf("menuOk"), 1);
     FrameWith(g.world, [](Input& in) { in.PressUiButton("ControlsButton"); });
-    ASSERT_TRUE(shown("ControlsPanel"));
-    EXPECT_FALSE(shown("SettingsPanel"));
+    ASSERT_TRUE(m.Shown("ControlsPanel"));
+    EXPECT_FALSE(m.Shown("SettingsPanel"));
     PressKey(g.world, Key::Escape);
-    EXPECT_TRUE(shown("SettingsPanel"));
-    EXPECT_FALSE(shown("ControlsPanel"));
+    EXPECT_TRUE(m.Shown("SettingsPanel"));
+    EXPECT_FALSE(m.Shown("ControlsPanel"));
     EXPECT_EQ(g.world.TimeScale(), 1) << "the start menu's time runs as before";
     PressKey(g.world, Key::Escape);
-    EXPECT_FALSE(shown("SettingsPanel"));
+    EXPECT_FALSE(m.Shown("SettingsPanel"));
     Frame(g.world);
     EXPECT_EQ(focused(), "PlayButton") << "back on the start menu's own buttons";
     EXPECT_EQ(g.world.ActiveSceneName(), "StartMenu");
