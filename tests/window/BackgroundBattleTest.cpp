@@ -24,6 +24,7 @@
 #include "sdl/SdlBackend.h"
 #include "store/SettingsStore.h"
 #include "ui/PlayerOptions.h"
+#include "TestFolder.h"
 
 namespace draug {
 namespace {
@@ -35,11 +36,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // One folder per test and process: ctest runs this suite's tests side by side.
-        dir_ = fs::path(::testing::TempDir()) /
-               ("background-battle-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
+        dir_ = testing::FreshTestFolder("background-battle");
         folder_.path = dir_;
         fs::create_directories(data());
         store_ = std::make_unique<SettingsStore>(data() / "profile.store");

@@ -19,6 +19,7 @@
 #include "sdl/SdlBackend.h"
 #include "store/SettingsStore.h"
 #include "ui/PlayerOptions.h"
+#include "TestFolder.h"
 #include "ui/UiFocus.h"
 #include "ui/Widgets.h"
 
@@ -35,10 +36,7 @@ protected:
         // The dummy driver's window never has the keyboard's focus, and SDL keeps a pad's
         // events from a window without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        dir_ = fs::path(::testing::TempDir()) /
-               ("virtual-pad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        fs::remove_all(dir_);
+        dir_ = testing::FreshTestFolder("virtual-pad");
         fs::create_directories(dir_);
         store_ = std::make_unique<SettingsStore>(dir_ / "profile.store");
         options_ = std::make_unique<PlayerOptions>(dir_ / "options.store");
