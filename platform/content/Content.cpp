@@ -380,6 +380,64 @@ void LoadContext::UseTemplate(const Entity* e, const std::string& name, const st
 
 ContentLibrary::ContentLibrary(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
+ContentLibrary::~ContentLibrary() {
+    {
+        std::lock_guard<std::mutex> lock(prefetchMutex_);
+        stopPrefetch_ = true;
+    }
+    FinishPrefetch();
+}
+
+void ContentLibrary::FinishPrefetch() {
+    if (prefetcher_.joinable()) prefetcher_.join();
+}
+
+void ContentLibrary::PrefetchFiles() {
+    if (prefetcher_.joinable() || !index_) return;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* kind : {"scenes", "templates"})
+        for (const std::string& name : index_->Names(kind)) files.emplace_back(kind, name);
+    prefetcher_ = std::thread([this, files = std::move(files)] {
+        for (const auto& [kind, name] : files) {
+            {
+                std::lock_guard<std::mutex> lock(prefetchMutex_);
+                if (stopPrefetch_) return;
+            }
+            ParsedFile f;
+            f.shown = "content/" + kind + "/" + name + ".json";
+            try {
+                f.json = std::make_shared<const json>(ReadContentFile(kind, name, f.shown));
+            } catch (const std::exception&) {
+                continue;  // its load reads it again and says what is wrong
+            }
+            std::lock_guard<std::mutex> lock(prefetchMutex_);
+            prefetched_.emplace(kind + "/" + name, std::move(f));
+        }
+    });
+}
+
+std::shared_ptr<const json> ContentLibrary::ReadContent(const std::string& kind, const std::string& name, std::string& shown) {
+    const std::string key = kind + "/" + name;
+    auto it = parsed_.find(key);
+    if (it == parsed_.end()) {
+        ParsedFile f;
+        {
+            std::lock_guard<std::mutex> lock(prefetchMutex_);
+            if (auto p = prefetched_.find(key); p != prefetched_.end()) {
+                f = std::move(p->second);
+                prefetched_.erase(p);
+            }
+        }
+        if (!f.json) {
+            f.shown = shown;
+            f.json = std::make_shared<const json>(ReadContentFile(kind, name, f.shown));
+        }
+        it = parsed_.emplace(key, std::move(f)).first;
+    }
+    shown = it->second.shown;
+    return it->second.json;
+}
+
 
 json ContentLibrary::ReadJson(const std::filesystem::path& file, const std::string& shown) {
     return ReadContentJson(file, shown);
@@ -490,7 +548,7 @@ void ApplyOverride(json& content, json* templateRoot, const json& patch, const s
 
 }  // namespace
 
-json ContentLibrary::ReadContent(const std::string& kind, const std::string& name, std::string& shown) {
+json ContentLibrary::ReadContentFile(const std::string& kind, const std::string& name, std::string& shown) {
     json j = ReadJson(dir_ / kind / (name + ".json"), shown);
     if (overrideDir_.empty()) return j;
     const std::filesystem::path patchFile = overrideDir_ / kind / (name + ".json");
@@ -534,7 +592,7 @@ const ContentLibrary::TemplateData& ContentLibrary::GetTemplate(const std::strin
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         throw ContentError("template name '" + name + "' is not a plain name");
     std::string shown = "content/templates/" + name + ".json";
-    json j = ReadContent("templates", name, shown);
+    const json& j = *ReadContent("templates", name, shown);
     if (!j.is_object() || !j.contains("entity")) throw ContentError(shown + ": expected {\"template\": name, \"entity\": {...}}");
     if (!j["entity"].is_object()) throw ContentError(shown + ": field 'entity': expected an object, got " + JsonKindName(j["entity"]));
     if (j.contains("template")) {
@@ -731,7 +789,8 @@ std::string ContentLibrary::BuildScene(World& world, const std::string& name) {
         if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
             name.find("..") != std::string::npos)
             throw ContentError("scene name '" + name + "' is not a plain name");
-        json j = ReadContent("scenes", name, shown);
+        std::shared_ptr<const json> file = ReadContent("scenes", name, shown);
+        const json& j = *file;
         ctx.SetFile(shown);
         if (!j.is_object()) ctx.Fail(nullptr, "scene: expected an object, got " + JsonKindName(j));
         for (auto& [k, v] : j.items())
@@ -762,9 +821,28 @@ std::string ContentLibrary::CheckScene(const std::string& name) {
     return BuildScene(scratch, name);
 }
 
+bool ContentLibrary::WarmUpOne() {
+    if (!index_) return false;
+    const std::vector<std::string>& templates = index_->Names("templates");
+    const std::vector<std::string>& scenes = index_->Names("scenes");
+    if (warmedUp_ >= templates.size() + scenes.size()) return false;
+    size_t i = warmedUp_++;
+    if (i < templates.size()) {
+        try {
+            CheckTemplate(templates[i]);
+        } catch (const std::exception&) {
+            // told when it is used
+        }
+    } else if (const std::string& scene = scenes[i - templates.size()]; !checkedScenes_.count(scene) && CheckScene(scene).empty()) {
+        checkedScenes_.insert(scene);
+    }
+    return true;
+}
+
 bool ContentLibrary::LoadScene(World& world, const std::string& name) {
-    std::string err = CheckScene(name);
+    std::string err = checkedScenes_.count(name) ? "" : CheckScene(name);
     if (err.empty()) {
+        checkedScenes_.insert(name);
         WorldRooms::ClearSceneForLoad(world);
         err = BuildScene(world, name);
     }

@@ -17,9 +17,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -84,6 +87,9 @@ private:
 class ContentLibrary {
 public:
     explicit ContentLibrary(std::filesystem::path contentDir);
+    ~ContentLibrary();
+    ContentLibrary(const ContentLibrary&) = delete;
+    ContentLibrary& operator=(const ContentLibrary&) = delete;
 
     const std::filesystem::path& Dir() const { return dir_; }
 
@@ -113,6 +119,18 @@ public:
     const FileIndex* Index() const { return index_; }
     std::vector<std::string> SceneNames() const;
 
+    // Reads and parses every scene and template the index lists on a thread of its own, so
+    // that a scene change later finds its files parsed instead of reading them in its frame.
+    // Once per library; call it after the override folder is set. A file the thread cannot
+    // read or parse is left for its load, which reports it as before.
+    void PrefetchFiles();
+    void FinishPrefetch();  // waits for that thread's end
+    // Readies one more template or scene the index lists by checking it, as its first use
+    // would, so that the frame that later uses it does less: at most one a call, for the
+    // spare time between frames. False once every one is done. One that is broken is left
+    // for its use to report.
+    bool WarmUpOne();
+
 private:
     struct TemplateData {
         nlohmann::json entity;
@@ -129,7 +147,24 @@ private:
     // Reads content/KIND/NAME.json (KIND "scenes" or "templates") with its override applied.
     // The content file with its override patch applied; a patch that applied is added to
     // `shownName`, so that errors name both files.
-    nlohmann::json ReadContent(const std::string& kind, const std::string& name, std::string& shownName);
+    // Each file is read once: the parsed result is kept (content does not change while the
+    // game runs), and shared with the load that reads it.
+    std::shared_ptr<const nlohmann::json> ReadContent(const std::string& kind, const std::string& name, std::string& shownName);
+    nlohmann::json ReadContentFile(const std::string& kind, const std::string& name, std::string& shownName);
+    struct ParsedFile {
+        std::shared_ptr<const nlohmann::json> json;
+        std::string shown;
+    };
+    std::map<std::string, ParsedFile> parsed_;  // by "KIND/NAME"
+    // Scenes whose check passed: their files are read once, so a later load need not check
+    // them again before it clears the scene in place.
+    std::set<std::string> checkedScenes_;
+    size_t warmedUp_ = 0;  // of the index's templates, then its scenes
+    // What the prefetching thread has parsed and the loads not yet taken, under its mutex.
+    std::mutex prefetchMutex_;
+    std::map<std::string, ParsedFile> prefetched_;
+    bool stopPrefetch_ = false;
+    std::thread prefetcher_;
 
     std::filesystem::path dir_;
     std::filesystem::path overrideDir_;

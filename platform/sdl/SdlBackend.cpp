@@ -48,6 +48,8 @@ SdlBackend::~SdlBackend() {
     input_.CloseControllers();
     render_.reset();
     canvas_.reset();  // textures and fonts before the renderer and SDL_ttf
+    if (audioOpener_.joinable()) audioOpener_.join();
+    openedAudio_.reset();
     sdlAudio_ = nullptr;
     audio_.Close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -141,11 +143,22 @@ std::unique_ptr<AdsService> SdlBackend::MakeAdsService(const std::string& gameId
 AudioDevice* SdlBackend::Audio() { return &audio_; }
 
 void SdlBackend::OpenAudio() {
-    std::string error;
-    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(assetsDir_, error);
-    if (!device) Log::Warning("no sound device (" + error + "): the game plays silently");
-    sdlAudio_ = device.get();
-    audio_.Open(std::move(device));
+    if (!audioOpener_.joinable()) {
+        audioOpener_ = std::thread([this] {
+            // SDL keeps data of each thread (its error text) that it frees only for its own threads.
+            struct FreeSdlThreadData {
+                ~FreeSdlThreadData() { SDL_TLSCleanup(); }
+            } freeOnExit;
+            openedAudio_ = SdlAudioDevice::Open(assetsDir_, audioError_);
+            audioOpenerDone_.store(true, std::memory_order_release);
+        });
+        return;
+    }
+    if (!audioOpenerDone_.load(std::memory_order_acquire)) return;
+    audioOpener_.join();
+    if (!openedAudio_) Log::Warning("no sound device (" + audioError_ + "): the game plays silently");
+    sdlAudio_ = openedAudio_.get();
+    audio_.Open(std::move(openedAudio_));
 }
 
 float SdlBackend::NextFrameDelta() {
@@ -234,6 +247,12 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     }
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
+    if (presented_ && !contentPrefetched_ && world.Content()) {
+        world.Content()->PrefetchFiles();  // the scenes to come, parsed before they are needed
+        contentPrefetched_ = true;
+    }
+    // And checked, one a frame, in the frames before they are needed.
+    if (presented_ && !contentWarm_ && world.Content()) contentWarm_ = !world.Content()->WarmUpOne();
     if (presented_ && !pictures_.empty() && canvas_) {
         canvas_->Prefetch(std::move(pictures_));
         pictures_.clear();

@@ -17,8 +17,10 @@
 // seconds and then ends the session.
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -74,6 +76,13 @@ private:
     // Handed out from the start; the sound output opens behind it after the first present.
     LateAudioDevice audio_;
     SdlAudioDevice* sdlAudio_ = nullptr;  // the real device in audio_, once open
+    // Opening the output (loading SDL_mixer and its decoders, starting the device) takes tens
+    // of milliseconds: a thread does it, and the frame after it has finished hands the device
+    // to audio_.
+    std::thread audioOpener_;
+    std::atomic<bool> audioOpenerDone_{false};
+    std::unique_ptr<SdlAudioDevice> openedAudio_;  // the opener's result, until handed over
+    std::string audioError_;                       // why it could not open one
     std::vector<std::string> pictures_;    // the sheets' pictures to decode after the first present
     std::string assetsDir_;
     SdlInputTranslator input_;
@@ -84,6 +93,8 @@ private:
     bool backgroundSaved_ = false;  // since the app last came to the foreground
     bool quit_ = false;
     bool presented_ = false;
+    bool contentPrefetched_ = false;
+    bool contentWarm_ = false;  // every template and scene checked
 
     Uint64 start_ = 0, last_ = 0;
     std::string screenshotFile_;

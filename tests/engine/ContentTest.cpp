@@ -9,6 +9,7 @@
 #include "TestScripts.h"
 #include "content/Content.h"
 #include "core/Registry.h"
+#include "io/FileIndex.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "physics/Physics.h"
@@ -133,25 +134,47 @@ TEST(Content, ErrorsNameTheFileTheEntityAndTheField) {
         {"broken template", R"({"entities": [{"name": "A", "scripts": [{"class": "AllFields", "fields": {"prefab": "Broken"}}]}]})", "content/templates/Broken.json", "unknown field 'oops'"},
         {"path escape", nullptr, "not a plain name", ""},
     };
-    for (auto& k : cases) {
-        ContentDir c;
-        c.Write("templates/Broken.json", R"({"template": "Broken", "entity": {"scripts": [{"class": "Recorder", "fields": {"oops": 1}}]}})");
-        c.Write("scenes/Old.json", R"({"entities": [{"name": "Keeper"}]})");
-        if (k.scene) c.Write("scenes/S.json", k.scene);
-        ContentLibrary lib(c.dir);
-        World w;
-        w.SetContent(&lib);
-        ASSERT_TRUE(w.LoadSceneNow("Old"));
-        LogCapture log;
-        EXPECT_FALSE(w.LoadSceneNow(k.scene ? "S" : "../scenes/Old")) << k.what;
-        ASSERT_EQ(log.Lines().size(), 1u) << k.what;
-        const std::string& line = log.Lines()[0].text;
-        EXPECT_NE(line.find(k.expect), std::string::npos) << k.what << ": " << line;
-        EXPECT_NE(line.find(k.expect2), std::string::npos) << k.what << ": " << line;
-        EXPECT_NE(w.FindEntity("Keeper"), nullptr) << k.what << ": the running scene stays";
-        EXPECT_EQ(w.FindEntity("A"), nullptr) << k.what << ": nothing half-loaded";
-        EXPECT_EQ(w.ActiveSceneName(), "Old");
-    }
+    // The same whether the files are read at the load, were parsed ahead on the prefetching
+    // thread, or the templates and scenes were checked ahead in spare frames: a fault found
+    // ahead is still told by the load it spoils, and by it alone.
+    enum class Ahead { Nothing, Prefetched, WarmedUp };
+    for (Ahead ahead : {Ahead::Nothing, Ahead::Prefetched, Ahead::WarmedUp})
+        for (auto& k : cases) {
+            SCOPED_TRACE(static_cast<int>(ahead));
+            ContentDir c;
+            c.Write("templates/Broken.json", R"({"template": "Broken", "entity": {"scripts": [{"class": "Recorder", "fields": {"oops": 1}}]}})");
+            c.Write("scenes/Old.json", R"({"entities": [{"name": "Keeper"}]})");
+            if (k.scene) c.Write("scenes/S.json", k.scene);
+            c.Write("index.json", R"({"scenes": ["Old", "S"], "templates": ["Broken"]})");
+            FileIndex index;
+            std::string indexError;
+            ASSERT_TRUE(index.Load(c.dir, indexError)) << indexError;
+            ContentLibrary lib(c.dir);
+            lib.SetIndex(&index);
+            World w;
+            w.SetContent(&lib);
+            ASSERT_TRUE(w.LoadSceneNow("Old"));
+            LogCapture log;
+            if (ahead == Ahead::Prefetched) {
+                lib.PrefetchFiles();
+                lib.FinishPrefetch();
+            }
+            if (ahead == Ahead::WarmedUp)
+                for (int i = 0; i < 10 && lib.WarmUpOne(); ++i) {
+                }
+            EXPECT_TRUE(log.Lines().empty()) << k.what << ": " << log.Lines()[0].text;
+            EXPECT_FALSE(w.LoadSceneNow(k.scene ? "S" : "../scenes/Old")) << k.what;
+            ASSERT_EQ(log.Lines().size(), 1u) << k.what;
+            const std::string& line = log.Lines()[0].text;
+            EXPECT_NE(line.find(k.expect), std::string::npos) << k.what << ": " << line;
+            EXPECT_NE(line.find(k.expect2), std::string::npos) << k.what << ": " << line;
+            EXPECT_NE(w.FindEntity("Keeper"), nullptr) << k.what << ": the running scene stays";
+            EXPECT_EQ(w.FindEntity("A"), nullptr) << k.what << ": nothing half-loaded";
+            EXPECT_EQ(w.ActiveSceneName(), "Old");
+            // Asked again, the load says it again: a fault is not remembered as checked.
+            EXPECT_FALSE(w.LoadSceneNow(k.scene ? "S" : "../scenes/Old")) << k.what;
+            EXPECT_EQ(log.Lines().size(), 2u) << k.what;
+        }
 }
 
 // An override folder patches what is read: the scene's and the template's script fields by

@@ -51,7 +51,11 @@ TEST_F(BackendFixture, InTheBackgroundTheGameStandsStillAndIsSilentUntilItIsBack
     ASSERT_NE(late, nullptr);
     EXPECT_FALSE(late->IsOpen()) << "the sound output opens after the first picture, not before";
     backend.EndFrame(world);
-    ASSERT_TRUE(backend.PumpEvents(world, nullptr));
+    // A thread opens it; the frames go on meanwhile.
+    for (int i = 0; i < 5000 && !late->IsOpen(); ++i) {
+        ASSERT_TRUE(backend.PumpEvents(world, nullptr));
+        SDL_Delay(1);
+    }
     auto* audio = dynamic_cast<SdlAudioDevice*>(late->Real());
     ASSERT_NE(audio, nullptr) << "the dummy audio driver opens";
     struct Step {

@@ -102,8 +102,12 @@ TEST_F(BackgroundBattle, BackgroundPausesTheBattleAndSavesWhatIsOwed) {
     Frames(60);
     auto* profile = world_.FindScript<game::GameManagerScript>();
     auto* menu = world_.FindScript<game::MenuScript>();
-    // The sound output opens after the first picture; by now it is open.
+    // The sound output opens on a thread after the first picture; the frames go on meanwhile.
     auto* late = dynamic_cast<LateAudioDevice*>(backend_.Audio());
+    for (int i = 0; i < 5000 && late && !late->IsOpen(); ++i) {
+        Frames(1);
+        SDL_Delay(1);
+    }
     auto* audio = late ? dynamic_cast<SdlAudioDevice*>(late->Real()) : nullptr;
     ASSERT_TRUE(profile && menu && audio);
     ASSERT_FALSE(menu->menuPanel->ActiveInHierarchy());
