@@ -245,20 +245,26 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
         world.RemoveSystem(render_.get());
         world.AddSystem(render_.get());
     }
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
     if (presented_ && !contentPrefetched_ && world.Content()) {
         world.Content()->PrefetchFiles();  // the scenes to come, parsed before they are needed
         contentPrefetched_ = true;
     }
-    // And checked, one a frame, in the frames before they are needed.
-    if (presented_ && !contentWarm_ && world.Content()) contentWarm_ = !world.Content()->WarmUpOne();
     if (presented_ && !pictures_.empty() && canvas_) {
         canvas_->Prefetch(std::move(pictures_));
         pictures_.clear();
     }
     if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
     if (canvas_) canvas_->UploadPrefetched();
+    // And checked in the frames before they are needed: what is left of 3 ms of this frame
+    // after the work above, at least one a frame.
+    if (presented_ && !contentWarm_ && world.Content()) {
+        const Uint64 until = frameStart + SDL_GetPerformanceFrequency() * 3 / 1000;
+        do contentWarm_ = !world.Content()->WarmUpOne();
+        while (!contentWarm_ && SDL_GetPerformanceCounter() < until);
+    }
     if (Suspended()) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: don't spin
     Input& in = world.GetInput();
     SDL_Event e;
