@@ -252,15 +252,17 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
         world.Content()->PrefetchFiles();  // the scenes to come, parsed before they are needed
         contentPrefetched_ = true;
     }
+    if (presented_ && canvas_) canvas_->StartDrawingWarmUp();
     if (presented_ && !pictures_.empty() && canvas_) {
         canvas_->Prefetch(std::move(pictures_));
         pictures_.clear();
     }
     if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
     if (canvas_) canvas_->UploadPrefetched();
-    // And checked in the frames before they are needed: what is left of 3 ms of this frame
-    // after the work above, at least one a frame.
-    if (presented_ && !contentWarm_ && world.Content()) {
+    // And checked in the frames before they are needed, once the canvas has readied its
+    // kinds of drawing (a kind a frame, which may cost a software renderer milliseconds):
+    // what is left of 3 ms of this frame after the work above, at least one a frame.
+    if (presented_ && !contentWarm_ && world.Content() && (!canvas_ || canvas_->DrawingWarmedUp())) {
         const Uint64 until = frameStart + SDL_GetPerformanceFrequency() * 3 / 1000;
         do contentWarm_ = !world.Content()->WarmUpOne();
         while (!contentWarm_ && SDL_GetPerformanceCounter() < until);

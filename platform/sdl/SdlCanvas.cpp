@@ -25,6 +25,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 logicalSize, std::string fontD
 
 SdlCanvas::~SdlCanvas() {
     StopPrefetch();
+    if (fill_) SDL_DestroyTexture(fill_);
     for (auto& s : sheets_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     for (auto& t : textLru_) SDL_DestroyTexture(t.texture);
@@ -35,6 +36,8 @@ SdlCanvas::~SdlCanvas() {
 
 void SdlCanvas::DropTextures() {
     StopPrefetch();
+    if (fill_) SDL_DestroyTexture(fill_);
+    fill_ = nullptr;
     for (auto& s : sheets_)
         if (s.texture) SDL_DestroyTexture(s.texture);
     sheets_.clear();
@@ -55,15 +58,60 @@ void SdlCanvas::Clear(Color c) {
     if (std::lround(view.w * sx) >= outW && std::lround(view.h * sy) >= outH) {
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
         SDL_RenderClear(renderer_);
-        return;
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+        SDL_FRect all{0, 0, logical_.x, logical_.y};
+        SDL_RenderFillRectF(renderer_, &all);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
-    SDL_FRect all{0, 0, logical_.x, logical_.y};
-    SDL_RenderFillRectF(renderer_, &all);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (warmUpStarted_) WarmUpDrawing();  // one kind a frame
+}
+
+bool SdlCanvas::WarmUpDrawing() {
+    if (warmedKinds_ >= kWarmUpKinds) return false;
+    SheetTexture* sheet = nullptr;
+    for (SheetTexture& t : sheets_)
+        if (t.texture) sheet = &t;
+    const int kind = warmedKinds_++;
+    // Nearly clear: what is drawn next covers the pixel anyway.
+    const Color faint{1, 1, 1, 0.004f};
+    const SDL_Rect src{0, 0, 1, 1};
+    const SDL_FRect dst{0, 0, 1, 1};
+    if (kind < 4) {
+        if (!sheet) return true;  // no sheet to draw with: those kinds are left to the game
+        Tint(*sheet, faint);
+    }
+    switch (kind) {
+        case 0: SDL_RenderCopyF(renderer_, sheet->texture, &src, &dst); break;
+        case 1: SDL_RenderCopyExF(renderer_, sheet->texture, &src, &dst, 30.0, nullptr, SDL_FLIP_NONE); break;
+        case 2: SDL_RenderCopyExF(renderer_, sheet->texture, &src, &dst, 0.0, nullptr, SDL_FLIP_VERTICAL); break;
+        case 3: {
+            Tint(*sheet, Color::White());
+            const SDL_Color c{255, 255, 255, 1};
+            const float u = 1.0f / static_cast<float>(sheet->w), v = 1.0f / static_cast<float>(sheet->h);
+            const SDL_Vertex quad[4] = {{{0, 0}, c, {0, 0}}, {{1, 0}, c, {u, 0}}, {{1, 1}, c, {u, v}}, {{0, 1}, c, {0, v}}};
+            const int corners[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, sheet->texture, quad, 4, corners, 6);
+            // As after a batch: the software renderer leaves the vertices' colour on the texture.
+            SDL_SetTextureColorMod(sheet->texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(sheet->texture, 255);
+            break;
+        }
+        case 4:
+            if (const TextEntry* text = RenderedText("0", 12, false)) {
+                SDL_SetTextureAlphaMod(text->texture, 1);
+                SDL_RenderCopyF(renderer_, text->texture, nullptr, &dst);
+            }
+            break;
+        case 5: FillRect({0, 0, 1, 1}, faint); break;
+        case 6: OutlineRect({0, 0, 1, 1}, faint); break;
+        case 7: Line({0, 0}, {1, 0}, faint); break;
+        default: break;
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ sprite sheets
@@ -297,10 +345,32 @@ void SdlCanvas::SetDrawColor(Color c) {
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
 }
 
+SDL_Texture* SdlCanvas::FillTexture() {
+    if (fill_) return fill_;
+    // White, made as the sheets' pictures are (RGBA) and not a power of two wide, as they
+    // are not: to the renderer a fill is then one more sprite.
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!white) return nullptr;
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    fill_ = SDL_CreateTextureFromSurface(renderer_, white);
+    SDL_FreeSurface(white);
+    if (fill_) SDL_SetTextureBlendMode(fill_, SDL_BLENDMODE_BLEND);
+    return fill_;
+}
+
 void SdlCanvas::FillRect(Rect r, Color c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
-    SetDrawColor(c);
     SDL_FRect f{r.x, r.y, r.w, r.h};
+    // Drawn as a sprite, not with the renderer's own fill: a renderer that readies code for
+    // each way of drawing it meets (a software one compiles it) then needs none for fills.
+    if (SDL_Texture* white = FillTexture()) {
+        SDL_SetTextureColorMod(white, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(white, Byte(c.a));
+        const SDL_Rect centre{1, 1, 1, 1};
+        SDL_RenderCopyF(renderer_, white, &centre, &f);
+        return;
+    }
+    SetDrawColor(c);
     SDL_RenderFillRectF(renderer_, &f);
 }
 

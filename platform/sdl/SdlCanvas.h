@@ -60,6 +60,10 @@ public:
 
     // Forgets every texture (the renderer lost them: a device reset); they load again on use.
     void DropTextures();
+    // From the frame after the first present, each clear also draws one more kind of drawing
+    // the game does (see WarmUpDrawing).
+    void StartDrawingWarmUp() { warmUpStarted_ = true; }
+    bool DrawingWarmedUp() const { return warmedKinds_ >= kWarmUpKinds; }
     SDL_Renderer* Renderer() const { return renderer_; }
     // The sheet's texture, loading it on first use; null if its image cannot be read.
     SDL_Texture* TextureOf(SpriteSheet& sheet);
@@ -114,6 +118,16 @@ private:
     Vec2 logical_;
     std::string fontDir_;
     size_t textCapacity_;
+    // Draws each kind of drawing the game does once, one kind a call, a pixel big in the
+    // picture's corner under what the frame draws next: a renderer that readies a kind the
+    // first time it meets it (a software one compiles code for it) does so in a spare frame of
+    // the first scene instead of in the first frame of a busy one. False once all are done.
+    bool WarmUpDrawing();
+    SDL_Texture* FillTexture();  // made the first time a fill needs it
+    SDL_Texture* fill_ = nullptr;
+    static constexpr int kWarmUpKinds = 8;
+    bool warmUpStarted_ = false;
+    int warmedKinds_ = 0;
     std::vector<SheetTexture> sheets_;
     std::mutex prefetchMutex_;
     std::condition_variable prefetchDone_;

@@ -488,5 +488,43 @@ TEST_F(SdlCanvasFixture, TextCacheStaysBoundedAndReusesWhatItHas) {
     EXPECT_EQ(sdl->TextRenders(), before + 2);
 }
 
+// Fills are drawn as sprites of a white picture; they must cover what the renderer's own fill
+// did, in their colour and opacity. The frames that ready each kind of drawing after the first
+// present leave nothing to see where they draw, even with a sheet whose corner is opaque red.
+TEST_F(SdlCanvasFixture, FillsCoverTheirRectangleAndTheDrawingWarmUpLeavesNothingToSee) {
+    sdl->FillRect({100, 100, 50, 40}, {0, 1, 0, 1});
+    sdl->FillRect({300, 100, 50, 40}, {1, 0, 0, 0.5f});
+    SDL_RenderPresent(renderer);
+    auto near = [](SDL_Color c, int r, int g, int b) { return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2; };
+    const struct {
+        int x, y, r, g, b;
+    } probes[] = {{100, 100, 0, 255, 0}, {149, 139, 0, 255, 0}, {99, 120, 0, 0, 0}, {150, 120, 0, 0, 0},
+                  {120, 99, 0, 0, 0},    {120, 140, 0, 0, 0},   {325, 120, 128, 0, 0}, {350, 120, 0, 0, 0}};
+    for (const auto& p : probes) {
+        SDL_Color c = Pixel(p.x, p.y);
+        EXPECT_TRUE(near(c, p.r, p.g, p.b)) << "(" << p.x << ", " << p.y << ") is " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    }
+
+    SpriteSheet* sheet = SpriteLibrary::Get("probe");
+    ASSERT_NE(sheet, nullptr);
+    sdl->DrawFrame(*sheet, *sheet->Frame("split"), {600, 300}, {64, 32}, 0, Color::White());  // the sheet is loaded
+    sdl->StartDrawingWarmUp();
+    for (int frame = 0; frame < 12; ++frame) {
+        sdl->Clear({0.2f, 0.4f, 0.6f, 1});
+        SDL_RenderPresent(renderer);
+        for (int x : {0, 1})
+            for (int y : {0, 1}) {
+                SDL_Color c = Pixel(x, y);
+                EXPECT_TRUE(near(c, 51, 102, 153)) << "frame " << frame << " (" << x << ", " << y << ") is " << int(c.r) << " "
+                                                   << int(c.g) << " " << int(c.b);
+            }
+    }
+    EXPECT_TRUE(sdl->DrawingWarmedUp());
+    // A sprite drawn after the warm-up is as opaque as ever: the warm-up's faint tint is gone.
+    sdl->DrawFrame(*sheet, *sheet->Frame("split"), {200, 100}, {64, 32}, 0, Color::White());
+    SDL_RenderPresent(renderer);
+    EXPECT_TRUE(near(Pixel(175, 80), 255, 0, 0));
+}
+
 }  // namespace
 }  // namespace draug
