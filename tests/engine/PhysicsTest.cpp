@@ -164,6 +164,36 @@ TEST_F(ZoneFixture, ZoneOnChildOfAMovingBodyFollowsIt) {
     EXPECT_NE(std::find(j.begin(), j.end(), "zone:exit Sensor"), j.end());
 }
 
+// A zone whose tree has not moved keeps its place from step to step, yet still sees what comes
+// to it; a move of any entity above it, however far up, carries it along.
+TEST_F(ZoneFixture, AZoneDeepInATreeFollowsAMoveOfAnythingAboveItAndSeesWhatComesToIt) {
+    Entity* cart = w.CreateEntity("Cart");
+    cart->SetLocalPosition({-10, 0, 0});
+    Entity* arm = w.CreateEntity("Arm", cart);
+    Entity* hand = w.CreateEntity("Hand", arm);
+    hand->SetLocalPosition({1, 0, 0});
+    AddBox(hand, {1, 1}, true);
+    hand->AddScript<Recorder>()->label = "hand";
+    auto handEvents = [&] {
+        std::vector<std::string> out;
+        for (auto& s : ZoneEvents())
+            if (s.rfind("hand:", 0) == 0) out.push_back(s);
+        return out;
+    };
+    Step(5);  // at rest at x -9, far from the mover at x 10
+    EXPECT_EQ(handEvents(), std::vector<std::string>{});
+    cart->SetLocalPosition({9, 0, 0});  // the hand's grandparent: the hand is at x 10, on the mover
+    Step(2);
+    EXPECT_EQ(handEvents(), std::vector<std::string>{"hand:enter Mover"});
+    arm->SetLocalPosition({-5, 0, 0});  // its parent: the hand is at x 5
+    Step(2);
+    EXPECT_EQ(handEvents(), std::vector<std::string>{"hand:exit Mover"});
+    Step(5);
+    mover->SetPosition({5.5f, 0, 0});  // the hand rests; the mover comes to it
+    Step(2);
+    EXPECT_EQ(handEvents(), std::vector<std::string>{"hand:enter Mover"});
+}
+
 // A zone on a child of a body (an enemy's reach) covers the body itself: it reports what comes
 // into it, never the body it belongs to.
 TEST_F(ZoneFixture, AZoneOnAChildOfABodyDoesNotReportThatBody) {
