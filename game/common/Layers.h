@@ -8,7 +8,7 @@ enum Layer : int {
     kLayerDefault = 0,      // "Default": the walls' sensors, the zones of most enemies
     kLayerGround = 6,       // "Ground"
     kLayerPlayer = 7,       // "Player"
-    kLayerEnemies = 8,      // "Enemies": enemies on foot, which the player walks through
+    kLayerEnemies = 8,      // "Enemies": enemies on foot, which the player walks through (and, in the battle, each other)
     kLayerBolts = 9,        // "Bolts": the witches' bolts, which meet the player and the ground
     kLayerCrows = 10,       // "Crows": through the player and over the enemies on foot
     kLayerDraugZones = 11,  // "DraugZones": the draugs' zones, which meet only the player

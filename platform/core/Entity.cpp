@@ -36,6 +36,9 @@ struct Affine {
 float MirrorOf(float degrees) { return std::cos(degrees * kDegToRad) < 0 ? -1.0f : 1.0f; }
 
 Affine RotationPart(Vec3 rot) {
+    // Most entities are not turned at all (the characters face left and right by their x
+    // scale): the same matrix as below, without its four calls of cos and sin.
+    if (rot.x == 0 && rot.y == 0 && rot.z == 0) return Affine{1, 0, -0.0f, 1, 0, 0};
     float cz = std::cos(rot.z * kDegToRad), sz = std::sin(rot.z * kDegToRad);
     float mx = MirrorOf(rot.y), my = MirrorOf(rot.x);
     return Affine{cz * mx, sz * mx, -sz * my, cz * my, 0, 0};

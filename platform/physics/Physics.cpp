@@ -471,9 +471,22 @@ void PhysicsWorld::BuildZone(Collider* c) {
     PlaceZone(*c);
 }
 
+namespace {
+// The transform versions of an entity and of everything above it, summed: each only grows, and
+// a new parent anywhere above rebuilds the zone (which places it anew), so while the sum stays
+// the zone stays where it was placed.
+uint64_t ChainVersion(const Entity& e) {
+    uint64_t v = 0;
+    for (const Entity* p = &e; p; p = p->Parent()) v += p->transformVersion;
+    return v;
+}
+}  // namespace
+
 void PhysicsWorld::PlaceZone(Collider& z) {
     Collider::Zone& zone = *z.zone_;
     zone.at = ZonePlace(z);
+    z.placedVersion_ = ChainVersion(z.GetEntity());
+    z.placedOffset_ = z.offset;
     b2AABB box;
     zone.Shape(z.shape).ComputeAABB(&box, zone.at, 0);
     z.zoneLower_ = {box.lowerBound.x, box.lowerBound.y};
@@ -481,9 +494,12 @@ void PhysicsWorld::PlaceZone(Collider& z) {
 }
 
 void PhysicsWorld::List(Collider* c, bool add) {
-    auto& list = (c->trigger ? zonesByLayer_ : solidsByLayer_)[c->builtLayer_];
+    const int layer = c->builtLayer_;
+    auto& list = (c->trigger ? zonesByLayer_ : solidsByLayer_)[layer];
     if (add) list.push_back(c);
     else Erase(list, c);
+    if (solidsByLayer_[layer].empty() && zonesByLayer_[layer].empty()) occupiedLayers_ &= ~(1u << layer);
+    else occupiedLayers_ |= 1u << layer;
 }
 
 void PhysicsWorld::DropZonePairs(Collider* c) {
@@ -500,7 +516,10 @@ void PhysicsWorld::DropZonePairs(Collider* c) {
 }
 
 void PhysicsWorld::UpdateZones() {
-    for (Collider* z : zones_) PlaceZone(*z);
+    // A zone at rest (nothing above it moved since it was placed: a crowd standing, a wall's
+    // sensor) keeps its place and box.
+    for (Collider* z : zones_)
+        if (ChainVersion(z->GetEntity()) != z->placedVersion_ || !(z->offset == z->placedOffset_)) PlaceZone(*z);
     auto meets = [this](const Collider* z, const Collider* c, bool cMoves) {
         if (z->host_ && z->host_ == c->host_) return false;  // parts of one body
         if (!z->zoneMoves_ && !cMoves) return false;          // neither ever moves
@@ -517,7 +536,7 @@ void PhysicsWorld::UpdateZones() {
         b2AABB zoneBox;
         zoneBox.lowerBound.Set(z->zoneLower_.x, z->zoneLower_.y);
         zoneBox.upperBound.Set(z->zoneUpper_.x, z->zoneUpper_.y);
-        ForEachLayer(matrix_[z->builtLayer_], [&](int layer) {
+        ForEachLayer(matrix_[z->builtLayer_] & occupiedLayers_, [&](int layer) {
             for (Collider* c : solidsByLayer_[layer]) {
                 b2Fixture* f = B2(c->fixture_);
                 if (!b2TestOverlap(zoneBox, f->GetAABB(0))) continue;

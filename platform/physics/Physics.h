@@ -145,6 +145,8 @@ private:
     bool zoneMoves_ = false;
     std::unique_ptr<Zone> zone_;
     Vec2 zoneLower_{}, zoneUpper_{};
+    uint64_t placedVersion_ = 0;  // the transform versions it was placed at (see PlaceZone)
+    Vec2 placedOffset_{};
     // The pairs: a zone's inside_ holds, by serial, the colliders it overlaps (solid ones, and
     // zones made after it); each of those has the zone in its holders_.
     std::vector<Collider*> inside_;
@@ -229,6 +231,7 @@ private:
     std::vector<Collider*> solidsByLayer_[32];  // built fixtures
     std::vector<Collider*> zonesByLayer_[32];  // built zones
     std::vector<Collider*> zones_;  // built zones, in creation order
+    unsigned occupiedLayers_ = 0;   // the layers with a built fixture or zone, one bit each
     std::vector<Collider*> found_;  // scratch of UpdateZones
     std::vector<Body*> bodies_;
     std::vector<PendingEvent> events_;

@@ -47,6 +47,13 @@ struct ZoneFixture : ::testing::Test {
             if (s.find("enter") != std::string::npos || s.find("exit") != std::string::npos) out.push_back(s);
         return out;
     }
+    // The zone events heard by the zone whose recorder has this label.
+    std::vector<std::string> ZoneEventsOf(const std::string& label) {
+        std::vector<std::string> out;
+        for (auto& s : ZoneEvents())
+            if (s.rfind(label + ":", 0) == 0) out.push_back(s);
+        return out;
+    }
 };
 
 TEST_F(ZoneFixture, EnterAndExitOnceEach) {
@@ -164,28 +171,46 @@ TEST_F(ZoneFixture, ZoneOnChildOfAMovingBodyFollowsIt) {
     EXPECT_NE(std::find(j.begin(), j.end(), "zone:exit Sensor"), j.end());
 }
 
+// A zone whose tree has not moved keeps its place from step to step, yet still sees what comes
+// to it; a move of any entity above it, however far up, carries it along.
+TEST_F(ZoneFixture, AZoneDeepInATreeFollowsAMoveOfAnythingAboveItAndSeesWhatComesToIt) {
+    Entity* cart = w.CreateEntity("Cart");
+    cart->SetLocalPosition({-10, 0, 0});
+    Entity* arm = w.CreateEntity("Arm", cart);
+    Entity* hand = w.CreateEntity("Hand", arm);
+    hand->SetLocalPosition({1, 0, 0});
+    AddBox(hand, {1, 1}, true);
+    hand->AddScript<Recorder>()->label = "hand";
+    Step(5);  // at rest at x -9, far from the mover at x 10
+    EXPECT_EQ(ZoneEventsOf("hand"), std::vector<std::string>{});
+    cart->SetLocalPosition({9, 0, 0});  // the hand's grandparent: the hand is at x 10, on the mover
+    Step(2);
+    EXPECT_EQ(ZoneEventsOf("hand"), std::vector<std::string>{"hand:enter Mover"});
+    arm->SetLocalPosition({-5, 0, 0});  // its parent: the hand is at x 5
+    Step(2);
+    EXPECT_EQ(ZoneEventsOf("hand"), std::vector<std::string>{"hand:exit Mover"});
+    Step(5);
+    mover->SetPosition({5.5f, 0, 0});  // the hand rests; the mover comes to it
+    Step(2);
+    EXPECT_EQ(ZoneEventsOf("hand"), std::vector<std::string>{"hand:enter Mover"});
+}
+
 // A zone on a child of a body (an enemy's reach) covers the body itself: it reports what comes
 // into it, never the body it belongs to.
 TEST_F(ZoneFixture, AZoneOnAChildOfABodyDoesNotReportThatBody) {
     auto* reach = w.CreateEntity("Reach", mover);
     AddBox(reach, {3, 3}, true);
     reach->AddScript<Recorder>()->label = "reach";
-    auto reachEvents = [&] {
-        std::vector<std::string> out;
-        for (auto& s : ZoneEvents())
-            if (s.rfind("reach:", 0) == 0) out.push_back(s);
-        return out;
-    };
     Step(3);
     mover->GetComponent<Body>()->SetVelocity({-1, 0});
     Step(3);
-    EXPECT_EQ(reachEvents(), std::vector<std::string>{}) << "its own body is inside it all along";
+    EXPECT_EQ(ZoneEventsOf("reach"), std::vector<std::string>{}) << "its own body is inside it all along";
     Entity* other = w.CreateEntity("Other");
     other->SetLocalPosition({mover->Position().x + 1, 0, 0});
     other->AddComponent<Body>(BodyType::Dynamic);
     AddBox(other, {0.5f, 0.5f}, false);
     Step(3);
-    EXPECT_EQ(reachEvents(), std::vector<std::string>{"reach:enter Other"});
+    EXPECT_EQ(ZoneEventsOf("reach"), std::vector<std::string>{"reach:enter Other"});
 }
 
 // A character turning round mirrors the zones on its children: what stays inside stays in

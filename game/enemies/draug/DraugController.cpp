@@ -12,6 +12,16 @@
 #include "presentation/SoundManager.h"
 
 namespace draug::game {
+namespace {
+
+// A script of the draug's own as GetScript would find it: still there and not removed.
+template <class T>
+T* Live(const Ref<T>& script) {
+    T* s = script.Get();
+    return s && !s->IsRemoved() ? s : nullptr;
+}
+
+}  // namespace
 
 void DraugController::OnCreate() {
     GetWorld().Physics().SetLayerCollision(kLayerEnemies, kLayerPlayer, false);
@@ -23,12 +33,14 @@ void DraugController::OnBegin() {
     GetEntity().SetLayer(kLayerEnemies);
     currentSpeed = movementSpeed;
     rb = GetEntity().GetComponent<Body>();
+    health = GetEntity().GetScript<EnemyHealth>();
+    attackDamage = GetEntity().GetScript<EnemyAttackDamage>();
     Start(FlipIdle(flipIdleTime));
 }
 
 void DraugController::OnFrame() {
-    EnemyAttackDamage* attackDamage = GetEntity().GetScript<EnemyAttackDamage>();
-    PlayerStatus* player = attackDamage ? attackDamage->playerStatus.Get() : nullptr;
+    EnemyAttackDamage* blow = Live(attackDamage);
+    PlayerStatus* player = blow ? blow->playerStatus.Get() : nullptr;
     if (player && player->isDead) {
         AfterPlayerDead();
         return;
@@ -48,7 +60,10 @@ void DraugController::AfterPlayerDead() {
 
 void DraugController::OnPhysicsStep() { Move(); }
 
-bool DraugController::Dead() const { return Ref<EnemyHealth>(GetEntity().GetScript<EnemyHealth>())->dead; }
+bool DraugController::Dead() const {
+    const EnemyHealth* h = Live(health);
+    return h && h->dead;
+}
 
 void DraugController::Move() {
     if (attacking || idling || Dead()) return;

@@ -17,6 +17,9 @@ class Body;
 
 namespace draug::game {
 
+class EnemyAttackDamage;
+class EnemyHealth;
+
 class DraugController : public Script {
 private:
     Ref<Body> rb;
@@ -28,6 +31,9 @@ public:
 
 private:
     Ref<Animator> animator;
+    // Its own health and blow, looked up once (OnBegin): they are read every step.
+    Ref<EnemyHealth> health;
+    Ref<EnemyAttackDamage> attackDamage;
     SequenceHandle walkCoroutine;
     int movementDirection = 1;
     int currentSpeed = 0;
