@@ -104,6 +104,7 @@ void Entity::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        world_->RefreshLiveOf(*this);
         if (now) {
             for (auto& c : components_) c->OnActivated();
             for (auto& s : scripts_) world_->QueueBegin(s.get());
@@ -118,8 +119,18 @@ void Entity::RefreshActiveInHierarchy(bool parentActive) {
 void Entity::Destroy() { world_->Destroy(this); }
 
 void Entity::SetLocalPosition(Vec3 p) {
+    const World& w = *world_;
+    if (w.stepping_) {
+        if (fromStep_ != w.stepSerial_) {
+            fromStep_ = w.stepSerial_;
+            stepFrom_ = localPosition_.xy();
+        }
+    } else if (fromStep_ == w.stepSerial_ && toStep_ != w.stepSerial_) {
+        toStep_ = w.stepSerial_;
+        stepTo_ = localPosition_.xy();
+    }
     localPosition_ = p;
-    ++transformVersion;
+    NoteTransformWrite();
 }
 
 Vec3 Entity::Position() const {
@@ -139,14 +150,14 @@ void Entity::SetPosition(Vec3 world) {
 
 void Entity::SetRotation(Vec3 euler) {
     rotation_ = euler;
-    ++transformVersion;
+    NoteTransformWrite();
     NotifyShapeChanged();
 }
 
 void Entity::SetLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    ++transformVersion;
+    NoteTransformWrite();
     NotifyShapeChanged();
 }
 
@@ -178,9 +189,17 @@ void Entity::SetParent(Entity* parent, bool keepWorldPosition) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (keepWorldPosition) SetPosition(world);
-    ++transformVersion;
+    NoteTransformWrite();
     RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     NotifyShapeChanged();
+}
+
+void Entity::NoteTransformWrite() {
+    ++transformVersion;
+    if (transformWatched_ && !transformListed_ && !world_->transformWatchPaused_) {
+        transformListed_ = true;
+        world_->writtenTransforms_.push_back(this);
+    }
 }
 
 void Entity::NotifyShapeChanged() {

@@ -131,16 +131,27 @@ private:
     // was, its parent and whether it is live (a crowd of thousands then costs a cache line an
     // entity, not three).
     Entity* parent_ = nullptr;
+    World* world_;
     Vec3 localPosition_{};
-    // Where a root entity was before and after the last physics step (drawing between steps).
+    // Where the entity was before and after the last physics step (drawing between steps),
+    // noted as it is moved, so that a frame does not visit every entity to note them: stepFrom_
+    // holds as fromStep_ is the world's last step (it was moved in that step), stepTo_ as
+    // toStep_ is (it was moved again since; else it stands where that step left it).
     Vec2 stepFrom_{}, stepTo_{};
+    uint32_t fromStep_ = 0, toStep_ = 0;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool transformWatched_ = false;
+    bool transformListed_ = false;  // on the world's list of written transforms
 
 public:
-    // Set by the physics layer when the entity's transform was written by a script, so the body
-    // is moved to match before the next step.
+    // Counts the writes of the transform; the physics layer compares it with what it last put
+    // a body to, so the body is moved to match before the next step.
     uint32_t transformVersion = 0;
+    // From now on a write of this entity's transform puts it on the world's list of written
+    // transforms (World::TakeWrittenTransforms): the physics layer watches its bodies' entities
+    // so that a step looks only at the ones scripts moved.
+    void WatchTransform() { transformWatched_ = true; }
 
 private:
     Entity(World& world, std::string name, uint64_t serial);
@@ -149,8 +160,8 @@ private:
     static bool IsRemoved(const Script* s);
     void RefreshActiveInHierarchy(bool parentActive);
     void NotifyShapeChanged();
+    void NoteTransformWrite();
 
-    World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

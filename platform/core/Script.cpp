@@ -15,6 +15,7 @@ World& Script::GetWorld() const { return entity_->GetWorld(); }
 void Script::SetEnabled(bool enabled) {
     if (enabled_ == enabled || removed_) return;
     enabled_ = enabled;
+    GetWorld().RefreshLive(this);
     if (enabled) GetWorld().QueueBegin(this);
 }
 
@@ -29,9 +30,15 @@ void Script::StopAllSequences() { GetWorld().EndSequencesOf(this); }
 float Script::DeltaTime() const { return GetWorld().DeltaTime(); }
 float Script::FixedDeltaTime() const { return GetWorld().FixedDeltaTime(); }
 
+Script::Faults& Script::GetFaults() {
+    if (!faults_) faults_ = std::make_unique<Faults>();
+    return *faults_;
+}
+
 bool Script::RepeatsSequenceFault(const std::string& fault) {
-    if (fault == sequenceFault_) return true;
-    sequenceFault_ = fault;
+    Faults& f = GetFaults();
+    if (fault == f.sequence) return true;
+    f.sequence = fault;
     return false;
 }
 

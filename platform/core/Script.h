@@ -109,17 +109,24 @@ private:
     bool enabled_ = true;
     bool begun_ = false;
     bool removed_ = false;
-    bool faulted_ = false;     // faultHook_ is not empty
+    bool faulted_ = false;     // faults_ holds the hook that last failed
     uint8_t unusedHooks_ = 0;  // the hooks of every frame found to be the ones above
+    uint32_t slot_ = 0;        // where it is in the world's list of scripts
     std::string className_;
     uint64_t serial_ = 0;
     std::vector<std::weak_ptr<SequenceState>> sequences_;
     // The fault this script's hook last logged, while it keeps repeating: a hook that fails
-    // the same way every frame is reported when it starts failing and when it stops.
-    std::string faultHook_;
-    std::string faultText_;
-    int faultRepeats_ = 0;
-    std::string sequenceFault_;
+    // the same way every frame is reported when it starts failing and when it stops. Made at
+    // the first fault, so that a script that never fails stays small (the fields of its class
+    // then sit near its hot ones above).
+    struct Faults {
+        std::string hook;
+        std::string text;
+        int repeats = 0;
+        std::string sequence;  // how its last stopped sequence stopped
+    };
+    std::unique_ptr<Faults> faults_;
+    Faults& GetFaults();
 };
 
 }  // namespace draug

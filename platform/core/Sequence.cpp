@@ -58,6 +58,7 @@ void SequenceHandle::Stop() {
 void SequenceState::Destroy() {
     if (done && !handle) return;
     done = true;
+    if (world) world->sequencesEnded_ = true;
     if (!running && handle) {
         handle.destroy();
         handle = {};

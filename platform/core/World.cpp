@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/Prefetch.h"
 #include "core/Registry.h"
 #include "log/Log.h"
 
@@ -107,9 +108,21 @@ std::vector<Object*> World::AllOfType(std::type_index type) const {
     return out;
 }
 
+void World::RefreshLive(const Script* s) {
+    size_t i = s->slot_;
+    if (i >= scripts_.size() || scripts_[i] != s) return;
+    if (s->IsLive()) unusedHooks_[i] &= static_cast<uint8_t>(~kNotLive);
+    else unusedHooks_[i] |= kNotLive;
+}
+
+void World::RefreshLiveOf(const Entity& e) {
+    for (auto& s : e.scripts_) RefreshLive(s.get());
+}
+
 void World::OnScriptAttached(Script* s) {
+    s->slot_ = static_cast<uint32_t>(scripts_.size());
     scripts_.push_back(s);
-    unusedHooks_.push_back(0);
+    unusedHooks_.push_back(s->IsLive() ? 0 : kNotLive);
     Register(s, typeid(*s), s->serial_);
     if (createDefer_ > 0) pendingCreate_.push_back(s);
     else RunCreate(s);
@@ -130,6 +143,7 @@ std::vector<Script*> World::TakeDeferredCreates(size_t mark) {
 
 void World::OnScriptRemoved(Script* s) {
     s->removed_ = true;
+    RefreshLive(s);
     EndSequencesOf(s);
     Unregister(s, typeid(*s), s->serial_);
     scriptsRemoved_ = true;
@@ -138,6 +152,7 @@ void World::OnScriptRemoved(Script* s) {
 void World::Destroy(Entity* e) {
     if (!e || e->destroyPending_) return;
     e->destroyPending_ = true;
+    RefreshLiveOf(*e);
     destroyPending_ = true;
     for (Entity* c : e->children_) Destroy(c);
 }
@@ -155,24 +170,26 @@ void World::Guard(Script* s, const char* hook, Fn&& fn) {
     ++hookDepth_;
     try {
         fn();
-        if (s->faulted_ && s->faultHook_ == hook) {
-            if (s->faultRepeats_ > 0)
+        if (s->faulted_ && s->faults_->hook == hook) {
+            Script::Faults& f = *s->faults_;
+            if (f.repeats > 0)
                 Log::Info(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "' runs again; the fault came " +
-                          std::to_string(s->faultRepeats_ + 1) + " times in a row");
-            s->faultHook_.clear();
+                          std::to_string(f.repeats + 1) + " times in a row");
+            f.hook.clear();
             s->faulted_ = false;
-            s->faultRepeats_ = 0;
+            f.repeats = 0;
         }
     } catch (const std::exception& ex) {
         // The same fault again from the same hook is counted, not written again.
-        if (s->faultHook_ == hook && s->faultText_ == ex.what()) {
-            ++s->faultRepeats_;
+        Script::Faults& f = s->GetFaults();
+        if (f.hook == hook && f.text == ex.what()) {
+            ++f.repeats;
         } else {
             Log::Error(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "': " + ex.what());
-            s->faultHook_ = hook;
+            f.hook = hook;
             s->faulted_ = true;
-            s->faultText_ = ex.what();
-            s->faultRepeats_ = 0;
+            f.text = ex.what();
+            f.repeats = 0;
         }
     }
     --hookDepth_;
@@ -204,11 +221,13 @@ template <class Fn>
 void World::ForEachScript(const char* hook, uint8_t unused, Fn&& fn) {
     size_t n = scripts_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (unusedHooks_[i] & unused) continue;
+        // The scripts lie all over the heap: ask for those a few ahead while this one runs.
+        if (i + kPrefetchAhead < n) Prefetch(scripts_[i + kPrefetchAhead], 2);
+        if (unusedHooks_[i] & (unused | kNotLive)) continue;
         Script* s = scripts_[i];
         // A script that has not begun yet was made or enabled during this frame: it waits
         // for the next frame's OnBegin.
-        if (!s || !s->begun_ || !s->IsLive()) continue;
+        if (!s || !s->begun_) continue;
         Guard(s, hook, [&] { fn(s); });
         unusedHooks_[i] |= s->unusedHooks_ & unused;
     }
@@ -249,8 +268,11 @@ SequenceHandle World::StartSequence(Script& owner, Sequence seq) {
     st->running = false;
     if (h.done() || st->done) {
         st->done = true;
+        sequencesEnded_ = true;
         h.destroy();
         st->handle = {};
+    } else {
+        earliestWake_ = std::min(earliestWake_, st->wakeTime);
     }
     return SequenceHandle(st);
 }
@@ -272,18 +294,28 @@ void World::EndSequencesOf(Entity* e) {
 
 void World::ResumeSequences() {
     constexpr double kEpsilon = 1e-6;
+    // Nothing wakes before the earliest wake and nothing ended: the pass would find nothing.
+    if (!sequencesEnded_ && time_ + kEpsilon < earliestWake_) return;
+    earliestWake_ = std::numeric_limits<double>::infinity();
+    double waking = earliestWake_;  // of those that wait on
     size_t n = sequences_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) Prefetch(sequences_[i + kPrefetchAhead].get(), 1);
         {
             // Most sequences are waiting: look without taking a share of the state.
             const SequenceState& waiting = *sequences_[i];
-            if (waiting.done || !waiting.handle || waiting.suspendedFrame >= frame_ || time_ + kEpsilon < waiting.wakeTime)
+            if (waiting.done || !waiting.handle) continue;
+            if (waiting.suspendedFrame >= frame_ || time_ + kEpsilon < waiting.wakeTime) {
+                waking = std::min(waking, waiting.wakeTime);
                 continue;
+            }
         }
         std::shared_ptr<SequenceState> st = sequences_[i];
         Script* owner = st->ownerRef.Get();
-        if (!owner || owner->removed_ || !owner->entity_->ActiveInHierarchy() || owner->entity_->IsDestroyPending())
+        if (!owner || owner->removed_ || !owner->entity_->ActiveInHierarchy() || owner->entity_->IsDestroyPending()) {
+            waking = std::min(waking, st->wakeTime);
             continue;
+        }
         st->running = true;
         ++hookDepth_;
         st->handle.resume();
@@ -293,10 +325,20 @@ void World::ResumeSequences() {
             st->done = true;
             st->handle.destroy();
             st->handle = {};
+        } else {
+            waking = std::min(waking, st->wakeTime);
         }
     }
+    earliestWake_ = std::min(earliestWake_, waking);  // with those started during the pass
     sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](auto& s) { return s->done; }),
                      sequences_.end());
+    sequencesEnded_ = false;
+}
+
+void World::TakeWrittenTransforms(std::vector<Entity*>& out) {
+    out.clear();
+    out.swap(writtenTransforms_);
+    for (Entity* e : out) e->transformListed_ = false;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -318,16 +360,14 @@ void World::Frame(float realDelta) {
     while (physicsAccumulator_ + 1e-7 >= fixedDelta_ && steps < kMaxSteps) {
         physicsAccumulator_ -= fixedDelta_;
         ++steps;
-        for (auto& e : entities_)
-            if (!e->parent_) e->stepFrom_ = e->localPosition_.xy();
+        ++stepSerial_;
+        stepping_ = true;
         ForEachScript("OnPhysicsStep", Script::kPhysicsStepHook, [](Script* s) { s->OnPhysicsStep(); });
         framePhysics_->Step(fixedDelta_);
         framePhysics_->DispatchEvents();
     }
+    stepping_ = false;
     if (steps == kMaxSteps && physicsAccumulator_ > fixedDelta_) physicsAccumulator_ = 0;  // a stall: drop it
-    if (steps > 0)
-        for (auto& e : entities_)
-            if (!e->parent_) e->stepTo_ = e->localPosition_.xy();
     stepFraction_ = static_cast<float>(std::clamp(physicsAccumulator_ / fixedDelta_, 0.0, 1.0));
     RunPendingBegins();
 
@@ -347,8 +387,10 @@ void World::Frame(float realDelta) {
 Vec2 World::DrawOffset(const Entity& e) const {
     const Entity* root = &e;
     while (root->parent_) root = root->parent_;
-    if (!(root->localPosition_.xy() == root->stepTo_)) return {};
-    Vec2 back = root->stepFrom_ - root->stepTo_;
+    if (root->fromStep_ != stepSerial_) return {};  // not moved in the last step
+    Vec2 to = root->toStep_ == stepSerial_ ? root->stepTo_ : root->localPosition_.xy();
+    if (!(root->localPosition_.xy() == to)) return {};
+    Vec2 back = root->stepFrom_ - to;
     if (back.Length() > kMaxDrawnStep) return {};
     return back * (1.0f - stepFraction_);
 }
@@ -388,10 +430,15 @@ void World::DispatchTaps() {
 void World::DeleteEntityTree(Entity* e) {
     // Colliders leave their zones while everything is still alive, so exits can be reported.
     e->torn_ = true;
+    if (e->transformListed_) {
+        writtenTransforms_.erase(std::remove(writtenTransforms_.begin(), writtenTransforms_.end(), e), writtenTransforms_.end());
+        e->transformListed_ = false;
+    }
     EndSequencesOf(e);
     for (auto& s : e->scripts_) {
         if (!s->removed_) Unregister(s.get(), typeid(*s), s->serial_);
         s->removed_ = true;
+        RefreshLive(s.get());
     }
     for (auto& c : e->components_) {
         c->OnDeactivated();
@@ -426,6 +473,7 @@ void World::FlushDestroyed() {
             Script* s = scripts_[i];
             if (!s || s->removed_ || s->entity_->destroyPending_) continue;
             scripts_[kept] = s;
+            s->slot_ = static_cast<uint32_t>(kept);
             unusedHooks_[kept++] = unusedHooks_[i];
         }
         scripts_.resize(kept);

@@ -169,6 +169,13 @@ public:
     }
     const std::vector<System*>& Systems() const { return systems_; }
 
+    // ---- Transforms written (for the physics layer, which watches its bodies' entities)
+    // Hands over the watched entities (Entity::WatchTransform) whose transform was written
+    // since the last call, each once, in the order first written, and empties the list.
+    void TakeWrittenTransforms(std::vector<Entity*>& out);
+    // While paused, writes are not listed: the watcher writing back what it worked out itself.
+    void PauseTransformWatch(bool paused) { transformWatchPaused_ = paused; }
+
     // ---- Sequences (Script::Start calls this)
     SequenceHandle StartSequence(Script& owner, Sequence seq);
     size_t RunningSequenceCount() const;
@@ -183,6 +190,7 @@ private:
     friend class Entity;
     friend class Script;
     friend class WorldRooms;
+    friend struct SequenceState;
 
     // ---- What the rooms above core hand over as the world is made (AddWorldSetup). The world
     // frees what it is given to own after its entities, last given first.
@@ -237,13 +245,24 @@ private:
 
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Script*> scripts_;  // creation order; null where removed, compacted at frame end
-    // Beside each of scripts_, the hooks of every frame its class leaves alone, so a frame's
-    // pass over the scripts does not even touch those.
+    // Beside each of scripts_, the hooks of every frame its class leaves alone, and kNotLive
+    // while the script is not live (Script::IsLive, kept up to date by RefreshLive as any part
+    // of that changes), so a frame's pass over the scripts touches neither those scripts nor
+    // the entities of the others.
     std::vector<uint8_t> unusedHooks_;
+    static constexpr uint8_t kNotLive = 0x80;
+    void RefreshLive(const Script* s);
+    void RefreshLiveOf(const Entity& e);  // every script of e
     std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
     std::unordered_map<std::type_index, std::map<uint64_t, Object*>> typeIndex_;
     std::vector<Script*> beginQueue_;
+    std::vector<Entity*> writtenTransforms_;
+    bool transformWatchPaused_ = false;
     std::vector<std::shared_ptr<SequenceState>> sequences_;
+    // The earliest time one of sequences_ may wake (at most), and whether one ended since the
+    // last pass over them: a frame before that time with none ended skips the pass.
+    double earliestWake_ = 0;
+    bool sequencesEnded_ = false;
     std::vector<System*> systems_;
     mutable std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::function<float(Entity&)> tapOrder_;
@@ -270,6 +289,10 @@ private:
     float stepFraction_ = 0;
     double time_ = 0, realTime_ = 0, physicsAccumulator_ = 0;
     uint64_t frame_ = 0;
+    // The physics steps so far, from 1 (Entity notes which of them moved it), and whether one
+    // is under way: from its scripts' OnPhysicsStep to its events, or between two steps of a frame.
+    uint32_t stepSerial_ = 1;
+    bool stepping_ = false;
     uint64_t serial_ = 0;
     int hookDepth_ = 0;
     bool destroyPending_ = false;

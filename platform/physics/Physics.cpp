@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/Entity.h"
+#include "core/Prefetch.h"
 #include "core/Script.h"
 #include "core/World.h"
 #include "log/Log.h"
@@ -157,9 +158,14 @@ Vec2 Body::Velocity() const {
 }
 
 void Body::SetVelocity(Vec2 v) {
-    if (body_) B2(body_)->SetLinearVelocity(ToB2(v));
+    // In the world the Box2D body holds it (and no velocity waits): every step's call
+    // writes only there.
+    if (body_) {
+        B2(body_)->SetLinearVelocity(ToB2(v));
+        return;
+    }
     pendingVelocity_ = v;
-    hasPendingVelocity_ = !body_;
+    hasPendingVelocity_ = true;
 }
 
 void Body::SetGravityScale(float g) {
@@ -199,7 +205,7 @@ void Body::OnActivated() {
     body->SetLinearDamping(linearDamping_);
     if (hasPendingVelocity_) body->SetLinearVelocity(ToB2(pendingVelocity_));
     hasPendingVelocity_ = false;
-    syncedVersion_ = GetEntity().transformVersion;
+    GetEntity().WatchTransform();
     pw.Track(this);
     pw.massesChanged_ = true;
     // Colliders at or below this entity now belong to this body.
@@ -238,13 +244,18 @@ void Collider::SetEnabled(bool e) {
     enabled_ = e;
     if (!registered_) return;
     if (!e) Unbuild();  // colliders inside a zone report their exit at once
-    else dirty_ = true;
+    else MarkDirty();
+}
+
+void Collider::MarkDirty() {
+    dirty_ = true;
+    GetWorld().Physics().anyDirty_ = true;
 }
 
 void Collider::OnActivated() {
     if (registered_) return;
     registered_ = true;
-    dirty_ = true;
+    MarkDirty();
     GetWorld().Physics().Track(this);
 }
 
@@ -277,7 +288,7 @@ void Collider::Unbuild(bool keepZonePairs) {
         pw.MarkOwnBody(this, false);
     }
     host_ = nullptr;
-    dirty_ = true;
+    MarkDirty();
 }
 
 namespace {
@@ -386,8 +397,42 @@ void PhysicsWorld::MarkOwnBody(const Collider* c, bool has) {
     auto it = std::find(colliders_.begin(), colliders_.end(), c);
     if (it != colliders_.end()) ownBodies_[it - colliders_.begin()] = has;
 }
-void PhysicsWorld::Track(Body* b) { bodies_.push_back(b); }
-void PhysicsWorld::Untrack(Body* b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), b), bodies_.end()); }
+void PhysicsWorld::Track(Body* b) {
+    b->slot_ = bodies_.size();
+    bodies_.push_back(b);
+    bodyNatives_.push_back(b->body_);
+    bodyEntities_.push_back(&b->GetEntity());
+    bodySynced_.push_back(b->GetEntity().transformVersion);
+}
+
+// A body that goes leaves a hole, closed as the next step begins: a crowd destroyed at once
+// then costs one pass over the list, not one a body.
+void PhysicsWorld::Untrack(Body* b) {
+    size_t i = b->slot_;
+    if (i >= bodies_.size() || bodies_[i] != b) return;
+    bodies_[i] = nullptr;
+    bodyNatives_[i] = nullptr;
+    bodyEntities_[i] = nullptr;
+    bodyHoles_ = true;
+}
+
+void PhysicsWorld::CloseBodyHoles() {
+    if (!bodyHoles_) return;
+    bodyHoles_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (!bodies_[i]) continue;
+        bodies_[kept] = bodies_[i];
+        bodies_[kept]->slot_ = kept;
+        bodyNatives_[kept] = bodyNatives_[i];
+        bodyEntities_[kept] = bodyEntities_[i];
+        bodySynced_[kept++] = bodySynced_[i];
+    }
+    bodies_.resize(kept);
+    bodyNatives_.resize(kept);
+    bodyEntities_.resize(kept);
+    bodySynced_.resize(kept);
+}
 
 NativeBody* PhysicsWorld::CreateNativeBody(BodyType type, Entity& e) {
     b2BodyDef def;
@@ -569,6 +614,9 @@ void PhysicsWorld::UpdateZones() {
 }
 
 void PhysicsWorld::BuildPending() {
+    // Nothing was marked since the last look, which built all it could: nothing to look at.
+    if (!anyDirty_) return;
+    anyDirty_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (!c->enabled_ || !c->dirty_) continue;
@@ -606,29 +654,46 @@ void PhysicsWorld::BuildPending() {
     }
 }
 
+void PhysicsWorld::SyncMovedBody(size_t slot) {
+    Entity& e = *bodyEntities_[slot];
+    if (bodySynced_[slot] == e.transformVersion) return;
+    const Body* b = bodies_[slot];
+    b2Body* body = B2(bodyNatives_[slot]);
+    Vec3 p = e.Position();
+    // A script may turn a body that physics does not turn (a bolt set along the ground);
+    // a mirror by a half turn about y is no turn in the plane and keeps the body's.
+    const bool keepAngle = b->fixedRotation_ && MirroredByRotation(e);
+    body->SetTransform(ToB2(p.xy()), keepAngle ? body->GetAngle() : AngleOf(e));
+    body->SetAwake(true);
+    bodySynced_[slot] = e.transformVersion;
+}
+
 void PhysicsWorld::Step(float dt) {
+    CloseBodyHoles();
     BuildPending();
-    // Bodies whose entity a script moved are put where the entity is.
-    for (Body* b : bodies_) {
-        Entity& e = b->GetEntity();
-        b2Body* body = B2(b->body_);
-        // A body whose only colliders are zones has no fixture to give it a mass, and Box2D
-        // moves a massless dynamic body under no force, not even its weight: it weighs 1 kg.
-        if (massesChanged_ && b->type_ == BodyType::Dynamic && body->GetMass() == 0) {
-            b2MassData one{1, {0, 0}, 0};
-            body->SetMassData(&one);
+    // Bodies whose entity a script moved are put where the entity is, in the order the bodies
+    // came (the order Box2D hears of the moves decides the order of its new contacts).
+    owner_.TakeWrittenTransforms(written_);
+    if (massesChanged_) {
+        for (size_t i = 0; i < bodies_.size(); ++i) {
+            // A body whose only colliders are zones has no fixture to give it a mass, and Box2D
+            // moves a massless dynamic body under no force, not even its weight: it weighs 1 kg.
+            b2Body* body = B2(bodyNatives_[i]);
+            if (bodies_[i]->type_ == BodyType::Dynamic && body->GetMass() == 0) {
+                b2MassData one{1, {0, 0}, 0};
+                body->SetMassData(&one);
+            }
+            SyncMovedBody(i);
         }
-        if (b->syncedVersion_ != e.transformVersion) {
-            Vec3 p = e.Position();
-            // A script may turn a body that physics does not turn (a bolt set along the ground);
-            // a mirror by a half turn about y is no turn in the plane and keeps the body's.
-            const bool keepAngle = b->fixedRotation_ && MirroredByRotation(e);
-            body->SetTransform(ToB2(p.xy()), keepAngle ? body->GetAngle() : AngleOf(e));
-            body->SetAwake(true);
-            b->syncedVersion_ = e.transformVersion;
-        }
+        massesChanged_ = false;
+    } else if (!written_.empty()) {
+        moved_.clear();
+        for (Entity* e : written_)
+            for (auto& c : e->Components())
+                if (auto* b = As<Body>(c.get()); b && b->body_) moved_.push_back(b->slot_);
+        std::sort(moved_.begin(), moved_.end());
+        for (size_t slot : moved_) SyncMovedBody(slot);
     }
-    massesChanged_ = false;
     // Static colliders of their own follow their entities when a script moves them.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         if (!ownBodies_[i]) continue;
@@ -642,19 +707,27 @@ void PhysicsWorld::Step(float dt) {
     // Zones look where everything stands as the step begins, as Box2D's own contacts do.
     UpdateZones();
     native_->world.Step(dt, 8, 3);
-    for (Body* b : bodies_) {
-        if (b->type_ == BodyType::Static) continue;
-        Entity& e = b->GetEntity();
-        const b2Body* body = B2(b->body_);
+    // Where the bodies went, written back to their entities (not as a script's move).
+    owner_.PauseTransformWatch(true);
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) {
+            Prefetch(bodyNatives_[i + kPrefetchAhead], 2);
+            Prefetch(bodyEntities_[i + kPrefetchAhead], 2);
+        }
+        const b2Body* body = B2(bodyNatives_[i]);
+        if (body->GetType() == b2_staticBody) continue;
+        Entity& e = *bodyEntities_[i];
         b2Vec2 p = body->GetPosition();
         Vec3 cur = e.Position();
         if (cur.x != p.x || cur.y != p.y) e.SetPosition({p.x, p.y, cur.z});
-        if (!b->fixedRotation_) {
+        if (!body->IsFixedRotation()) {
             Vec3 r = e.Rotation();
             e.SetRotation({r.x, r.y, body->GetAngle() / kDegToRad});
         }
-        b->syncedVersion_ = e.transformVersion;
+        bodySynced_[i] = e.transformVersion;
     }
+    owner_.PauseTransformWatch(false);
 }
 
 void PhysicsWorld::RecordPair(Collider* a, Collider* b, bool begin, bool sensor) {

@@ -81,6 +81,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    NativeBody* body_ = nullptr;  // first: what a script's every step reaches through
     BodyType type_;
     float gravityScale_ = 1;
     bool fixedRotation_ = true;
@@ -88,8 +89,7 @@ private:
     float linearDamping_ = 0;
     Vec2 pendingVelocity_{};
     bool hasPendingVelocity_ = false;
-    NativeBody* body_ = nullptr;
-    uint32_t syncedVersion_ = ~0u;
+    size_t slot_ = 0;  // where it is in the physics world's lists of bodies, while in the world
 };
 
 enum class ShapeKind { Box, Circle, Capsule };
@@ -116,7 +116,7 @@ public:
 
     void OnActivated() override;
     void OnDeactivated() override;
-    void OnTransformShapeChanged() override { dirty_ = true; }
+    void OnTransformShapeChanged() override { MarkDirty(); }
     Entity* HostEntity() const { return host_; }  // entity of the body it is part of
 
 private:
@@ -125,6 +125,7 @@ private:
     // keepZonePairs: rebuilt for a new shape, the zones it is in look again after the step
     // instead of hearing an exit now.
     void Unbuild(bool keepZonePairs = false);
+    void MarkDirty();  // to be built again before the next step or query
     struct Zone;  // a zone's shape and where it was placed, in Box2D's terms
     bool enabled_ = true;
     bool registered_ = false;
@@ -233,10 +234,22 @@ private:
     std::vector<Collider*> zones_;  // built zones, in creation order
     unsigned occupiedLayers_ = 0;   // the layers with a built fixture or zone, one bit each
     std::vector<Collider*> found_;  // scratch of UpdateZones
+    // The bodies in the world, in the order they came, and beside each what a step reads of it
+    // (its Box2D body, its entity, the entity's transformVersion it was last put at or wrote
+    // back), so the passes of a step do not visit the Body objects.
     std::vector<Body*> bodies_;
+    std::vector<NativeBody*> bodyNatives_;
+    std::vector<Entity*> bodyEntities_;
+    std::vector<uint32_t> bodySynced_;
+    bool bodyHoles_ = false;  // a body left; its slots are null until CloseBodyHoles
+    void CloseBodyHoles();
+    std::vector<Entity*> written_;  // scratch of Step: entities whose transform scripts wrote
+    std::vector<size_t> moved_;     // scratch of Step: the slots of those entities' bodies
+    void SyncMovedBody(size_t slot);  // puts the body where a script moved its entity, if it did
     std::vector<PendingEvent> events_;
     bool dispatching_ = false;
     bool massesChanged_ = false;  // a body or a fixture came or went since the last step
+    bool anyDirty_ = false;       // a collider may wait to be built (BuildPending looks)
     void MarkOwnBody(const Collider* c, bool has);
 };
 

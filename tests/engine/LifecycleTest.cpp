@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "TestScripts.h"
@@ -84,6 +86,47 @@ TEST(Lifecycle, DeactivationStopsHooksOfChildrenToo) {
     parent->SetActive(true);
     w.Frame(kFrame);
     EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"c:step", "c:frame", "c:late"}));
+}
+
+// A hook that switches another script off, or deactivates, destroys or removes it, stops that
+// script's hooks at once, in the same frame; switched back on, it hears them again.
+TEST(Lifecycle, AScriptSwitchedOffByAnEarlierOneMissesTheRestOfTheFrame) {
+    struct Switcher : Script {
+        std::function<void()> once;
+        void OnFrame() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Recorder&)> off, on;  // on: null when there is no way back
+    } cases[] = {
+        {"switched off", [](Recorder& r) { r.SetEnabled(false); }, [](Recorder& r) { r.SetEnabled(true); }},
+        {"its entity deactivated", [](Recorder& r) { r.GetEntity().SetActive(false); },
+         [](Recorder& r) { r.GetEntity().SetActive(true); }},
+        {"its parent deactivated", [](Recorder& r) { r.GetEntity().Parent()->SetActive(false); },
+         [](Recorder& r) { r.GetEntity().Parent()->SetActive(true); }},
+        {"its entity destroyed", [](Recorder& r) { r.GetEntity().Destroy(); }, nullptr},
+        {"removed", [](Recorder& r) { r.GetEntity().RemoveScript(&r); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        auto* switcher = w.CreateEntity("S")->AddScript<Switcher>();  // made first, so its hooks come first
+        auto* r = w.CreateEntity("B", w.CreateEntity("P"))->AddScript<Recorder>();
+        r->label = "b";
+        w.Frame(kFrame);
+        TakeJournal();
+        switcher->once = [&] { c.off(*r); };
+        w.Frame(kFrame);
+        EXPECT_EQ(Only(TakeJournal(), "b"), std::vector<std::string>{"step"}) << "its step came before the switch";
+        w.Frame(kFrame);
+        EXPECT_TRUE(TakeJournal().empty());
+        if (!c.on) continue;
+        c.on(*r);
+        w.Frame(kFrame);
+        EXPECT_EQ(Only(TakeJournal(), "b"), (std::vector<std::string>{"step", "frame", "late"}));
+    }
 }
 
 TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndTakesChildren) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "TestScripts.h"
 #include "input/Input.h"
@@ -384,6 +386,49 @@ TEST(Physics, OutlinesShowEveryColliderWhereItStandsAndNoneOnceGone) {
     seen = outlines();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].kind, Kind::StaticSolid);
+}
+
+// A body is put where a script moved its entity before the next step; one moved and then
+// destroyed or deactivated after the step, in the same frame, leaves the others to follow theirs.
+TEST(Physics, BodiesFollowTheEntitiesScriptsMoved) {
+    struct Late : Script {
+        std::function<void()> once;
+        void OnFrame() override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    World w;
+    w.Physics().SetGravity({0, 0});
+    std::vector<Entity*> e;
+    for (int i = 0; i < 4; ++i) {
+        e.push_back(w.CreateEntity("Box" + std::to_string(i)));
+        e.back()->SetLocalPosition({i * 10.0f, 0, 0});
+        e.back()->AddComponent<Body>(BodyType::Dynamic);
+        AddBox(e.back(), {1, 1}, false);
+    }
+    auto* late = w.CreateEntity("Late")->AddScript<Late>();
+    w.Frame(0.02f);
+    Ref<Entity> gone = e[1];
+    late->once = [&] {
+        e[1]->SetPosition({50, 50, 0});
+        e[1]->Destroy();
+        e[2]->SetPosition({25, 3, 0});
+        e[2]->SetActive(false);
+        e[3]->SetPosition({35, 3, 0});
+    };
+    w.Frame(0.02f);
+    e[0]->SetPosition({5, 3, 0});
+    w.Frame(0.02f);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(e[0]->Position(), (Vec3{5, 3, 0})) << "its body was put there before the step";
+    EXPECT_EQ(e[3]->Position(), (Vec3{35, 3, 0})) << "moved after a step: there before the next";
+    EXPECT_FALSE(w.Physics().OverlapPoint({5, 3}).empty());
+    EXPECT_FALSE(w.Physics().OverlapPoint({35, 3}).empty());
+    EXPECT_TRUE(w.Physics().OverlapPoint({50, 50}).empty());
+    e[2]->SetActive(true);
+    w.Frame(0.02f);
+    EXPECT_EQ(e[2]->Position(), (Vec3{25, 3, 0}));
+    EXPECT_FALSE(w.Physics().OverlapPoint({25, 3}).empty());
 }
 
 // A body that physics does not turn still turns with its entity when a script turns it in the

@@ -155,6 +155,44 @@ TEST(Sequences, AScriptStartingOneEveryFrameDoesNotCollectThem) {
     EXPECT_LT(c->TrackedSequenceCount(), 64u);
 }
 
+// However long others wait, a sequence wakes as its own wait ends: one started between
+// frames, one started inside another's stretch, and one that waits again after it woke.
+TEST(Sequences, AShortWaitIsNotHeldBackByLongerOnes) {
+    struct Notes : Script {
+        std::vector<std::pair<std::string, double>> woke;
+        void Note(const std::string& what) { woke.emplace_back(what, GetWorld().Time()); }
+        Sequence Long() {
+            co_await Wait(10);
+            Note("long");
+        }
+        Sequence Short(std::string what, double seconds) {
+            co_await Wait(seconds);
+            Note(what);
+        }
+        Sequence Starter() {
+            co_await Wait(0.125);
+            Start(Short("started inside", 0.25));
+        }
+        Sequence Twice() {
+            co_await Wait(0.25);
+            Note("woke once");
+            co_await Wait(0.125);
+            Note("woke twice");
+        }
+    };
+    World w;
+    auto* n = w.CreateEntity("E")->AddScript<Notes>();
+    n->Start(n->Long());
+    n->Start(n->Starter());
+    n->Start(n->Twice());
+    constexpr float kFrameOf = 0.0625f;  // a sixteenth: the times below are exact
+    for (int i = 0; i < 8; ++i) w.Frame(kFrameOf);
+    n->Start(n->Short("started between frames", 0.25));  // at 0.5, only the long one waiting
+    for (int i = 0; i < 8; ++i) w.Frame(kFrameOf);  // to 1.0
+    EXPECT_EQ(n->woke, (std::vector<std::pair<std::string, double>>{
+                           {"woke once", 0.25}, {"woke twice", 0.375}, {"started inside", 0.375}, {"started between frames", 0.75}}));
+}
+
 TEST(Sequences, StopByHandleFreesTheFrame) {
     World w;
     auto* c = w.CreateEntity("E")->AddScript<Counter>();
