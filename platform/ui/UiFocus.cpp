@@ -43,10 +43,22 @@ bool IsBackButton(const Widget* w) {
 
 UiFocus& UiFocus::Of(const World& world) { return world.Extension<UiFocus>(); }
 
+const std::vector<Widget*>& UiFocus::Candidates(const World& world) {
+    uint64_t version = 0;
+    const std::vector<Widget*>& all = WidgetsInDrawOrder(world, &version);
+    if (version != candidatesVersion_) {
+        candidatesVersion_ = version;
+        candidates_.clear();
+        for (Widget* w : all)
+            if (As<const Button>(w) || As<const Slider>(w)) candidates_.push_back(w);
+    }
+    return candidates_;
+}
+
 UiFocus::Menu UiFocus::OpenMenu(const World& world) {
     std::vector<std::pair<Widget*, Widget*>> found;  // widget, its panel
     Widget* top = nullptr;
-    for (Widget* w : WidgetsInDrawOrder(world)) {
+    for (Widget* w : Of(world).Candidates(world)) {
         if (!Focusable(w)) continue;
         Widget* panel = OwningPanel(w);
         found.emplace_back(w, panel);
