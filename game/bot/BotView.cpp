@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "anim/Animator.h"
+#include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "enemies/common/CoinDropScript.h"
 #include "enemies/common/EnemyAttackDamage.h"
@@ -20,9 +21,10 @@ namespace draug::game {
 namespace {
 // What the bot looks for on the screen: the game-over screen and its buttons, the hub's
 // shop, score board and portal dialog, the start menu's play button.
-const char* const kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
+const std::string kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
                                 "AttackButton",   "ShopExclamationMark", "ShopWindow",
                                 "PortalDialog",   "PlayButton",          "ScorePanel"};
+const std::string kPlayer = "Player";
 
 bool Visible(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyPending(); }
 
@@ -109,9 +111,9 @@ bool BotView::Shows(const std::string& name) const {
 BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before, float dt) {
     BotView v;
     v.scene = world.ActiveSceneName();
-    for (const char* name : kWatched)
+    for (const std::string& name : kWatched)
         if (world.FindEntity(name)) v.shown.push_back(name);
-    if (Entity* p = world.FindEntity("Player")) {
+    if (Entity* p = world.FindEntity(kPlayer)) {
         v.hasPlayer = true;
         v.player = p->Position().xy();
         v.facing = FacingOf(*p);
@@ -136,9 +138,16 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         Measure(e, f);
         v.foes.push_back(std::move(f));
     }
-    for (const auto& owned : world.Entities()) {
-        Entity& e = *owned;
-        // Only a script makes a hazard: most entities (the scenery, the UI's parts) have none.
+    // Only a script makes a hazard, one of the hazards' classes or an enemy's blow: those
+    // scripts' entities are all that can be one, looked at in the order they were made.
+    std::vector<Entity*> carriers;
+    for (const auto& h : skill.hazards)
+        for (Script* s : world.FindScriptsOfType(ScriptRegistry::TypeOf(h.script))) carriers.push_back(&s->GetEntity());
+    for (EnemyAttackDamage* d : world.FindScripts<EnemyAttackDamage>()) carriers.push_back(&d->GetEntity());
+    std::sort(carriers.begin(), carriers.end(), [](const Entity* a, const Entity* b) { return a->Serial() < b->Serial(); });
+    carriers.erase(std::unique(carriers.begin(), carriers.end()), carriers.end());
+    for (Entity* carrier : carriers) {
+        Entity& e = *carrier;
         if (e.Scripts().empty() || !Visible(e) || e.CompareTag("Enemy")) continue;
         bool thrown = false, strike = false;
         for (const auto& h : skill.hazards)
