@@ -138,6 +138,8 @@ private:
         bool checked = false;
     };
     const TemplateData& GetTemplate(const std::string& name);  // throws ContentError
+    // As the public one; `name`, when given, stands for the entity's own "name".
+    Entity* BuildEntity(World& world, const nlohmann::json& j, Entity* parent, LoadContext& ctx, const std::string* name);
     void CheckTemplate(const std::string& name);
     Entity* BuildTemplate(World& world, const std::string& name, Entity* parent, LoadContext& outer);
     std::string BuildScene(World& world, const std::string& name);  // "" or the error
