@@ -1,8 +1,10 @@
 #include "bot/BotView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "anim/Animator.h"
 #include "core/ScriptRegistry.h"
@@ -37,10 +39,21 @@ int FacingOf(const Entity& e) {
 bool ShowsAttack(const Entity& e) {
     auto* animator = e.GetComponent<Animator>();
     if (!animator) return false;
-    std::string state = animator->CurrentState();
-    std::transform(state.begin(), state.end(), state.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return state.find("attack") != std::string::npos;
+    const std::string state = animator->CurrentState();
+    static const std::string attack = "attack";
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(state.begin(), state.end(), attack.begin(), attack.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != state.end();
+}
+
+// The class of a script by its name, as the registry knows it; the few names the skills give
+// are kept, so that a look costs no lookup in the whole registry.
+std::type_index ClassType(const std::string& name) {
+    thread_local std::vector<std::pair<std::string, std::type_index>> known;
+    for (const auto& [n, type] : known)
+        if (n == name) return type;
+    known.emplace_back(name, ScriptRegistry::TypeOf(name));
+    return known.back().second;
 }
 
 // Where it shows: the middle of its collider (a bolt's spark flies above its own place).
@@ -142,7 +155,7 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
     // scripts' entities are all that can be one, looked at in the order they were made.
     std::vector<Entity*> carriers;
     for (const auto& h : skill.hazards)
-        for (Script* s : world.FindScriptsOfType(ScriptRegistry::TypeOf(h.script))) carriers.push_back(&s->GetEntity());
+        for (Script* s : world.FindScriptsOfType(ClassType(h.script))) carriers.push_back(&s->GetEntity());
     for (EnemyAttackDamage* d : world.FindScripts<EnemyAttackDamage>()) carriers.push_back(&d->GetEntity());
     std::sort(carriers.begin(), carriers.end(), [](const Entity* a, const Entity* b) { return a->Serial() < b->Serial(); });
     carriers.erase(std::unique(carriers.begin(), carriers.end()), carriers.end());
