@@ -692,9 +692,11 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
             if (!ScriptRegistry::Has(cls)) ctx.Fail(e, "unknown script class '" + cls + "'");
             bool enabled = Get<bool>(s, "enabled", true, ctx, e, "script " + cls);
             Script* script = e->AddScriptByName(cls, enabled);
-            json fields = s.contains("fields") ? s["fields"] : json::object();
+            static const json kNoFields = json::object();
+            auto given = s.find("fields");
+            const json& fields = given == s.end() ? kNoFields : *given;
             if (!fields.is_object()) ctx.Fail(e, "script " + cls + ": 'fields' must be an object");
-            pendingScripts_.push_back({script, std::move(fields), ctx.file_, nullptr});
+            pendingScripts_.push_back({script, &fields, ctx.file_, nullptr});
         }
     }
     if (j.contains("children")) {
@@ -736,7 +738,7 @@ void ContentLibrary::ApplyScripts(World& world, LoadContext& ctx) {
     for (auto& p : pending) {
         LoadContext local(*this, world, p.file);
         local.sceneRoots_ = ctx.sceneRoots_;
-        LoadReflector r(p.fields, local, *p.script, nullptr);
+        LoadReflector r(*p.fields, local, *p.script, nullptr);
         try {
             p.script->Reflect(r);
         } catch (const json::exception& x) {

@@ -187,9 +187,11 @@ private:
     friend struct LoadSize;
     std::vector<std::string> building_;
     std::map<const Entity*, Entity*> scopes_;  // template roots of the load under way
+    // A script's fields are read from the description it was built from, which outlives
+    // the load: the template kept here, or the scene read for it.
     struct PendingScripts {
         Script* script;
-        nlohmann::json fields;
+        const nlohmann::json* fields;
         std::string file;
         Entity* scope;  // template root for relative paths, null in a scene
     };
