@@ -268,28 +268,29 @@ void Slider::Draw(Canvas& canvas) {
 void Button::Press() {
     World& world = GetWorld();
     flashUntil_ = world.RealTime() + 0.15;
-    const std::string where = "button '" + GetEntity().Path() + "'";
+    // Named only when something is logged: a press is often, a log line rare.
+    auto where = [this] { return "button '" + GetEntity().Path() + "'"; };
     if (!operation.empty()) {
         Script* s = target.Get();
         if (!s || s->IsRemoved()) {
-            Log::Warning(where + ": the script of its onClick is gone; press ignored");
+            Log::Warning(where() + ": the script of its onClick is gone; press ignored");
         } else if (!s->IsLive()) {
-            Log::Info(where + ": " + s->ClassName() + "." + operation + " not called: the script is disabled or its entity inactive");
+            Log::Info(where() + ": " + s->ClassName() + "." + operation + " not called: the script is disabled or its entity inactive");
         } else {
             world.RunHook(s, operation.c_str(), [s, this, &where] {
-                if (!InvokeOperation(*s, operation)) Log::Error(where + ": " + s->ClassName() + " has no operation '" + operation + "'");
+                if (!InvokeOperation(*s, operation)) Log::Error(where() + ": " + s->ClassName() + " has no operation '" + operation + "'");
             });
         }
     }
     if (!option.empty()) {
         if (PlayerOptions* o = PlayerOptions::Of(world)) o->Toggle(option);
-        else Log::Warning(where + ": no player options to change '" + option + "'");
+        else Log::Warning(where() + ": no player options to change '" + option + "'");
     }
     if (onClick) {
         try {
             onClick();
         } catch (const std::exception& ex) {
-            Log::Error(where + ": " + ex.what());
+            Log::Error(where() + ": " + ex.what());
         }
     }
 }
