@@ -37,7 +37,9 @@
 
 namespace draug {
 
+class Button;
 class Canvas;
+class Slider;
 class Widget;
 class World;
 
@@ -71,8 +73,13 @@ private:
     void Move(World& world, const Menu& menu, Dir d);
 
     // The buttons and sliders among the widgets, in drawing order: what may be focusable.
-    const std::vector<Widget*>& Candidates(const World& world);
-    std::vector<Widget*> candidates_;
+    struct Candidate {
+        Widget* widget;
+        Button* button;  // the widget as one, or null
+        Slider* slider;
+    };
+    const std::vector<Candidate>& Candidates(const World& world);
+    std::vector<Candidate> candidates_;
     uint64_t candidatesVersion_ = 0;
 
     Ref<Widget> focused_;
