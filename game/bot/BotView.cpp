@@ -1,10 +1,13 @@
 #include "bot/BotView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "anim/Animator.h"
+#include "core/ScriptRegistry.h"
 #include "core/World.h"
 #include "enemies/common/CoinDropScript.h"
 #include "enemies/common/EnemyAttackDamage.h"
@@ -20,9 +23,10 @@ namespace draug::game {
 namespace {
 // What the bot looks for on the screen: the game-over screen and its buttons, the hub's
 // shop, score board and portal dialog, the start menu's play button.
-const char* const kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
+const std::string kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
                                 "AttackButton",   "ShopExclamationMark", "ShopWindow",
                                 "PortalDialog",   "PlayButton",          "ScorePanel"};
+const std::string kPlayer = "Player";
 
 bool Visible(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyPending(); }
 
@@ -35,10 +39,21 @@ int FacingOf(const Entity& e) {
 bool ShowsAttack(const Entity& e) {
     auto* animator = e.GetComponent<Animator>();
     if (!animator) return false;
-    std::string state = animator->CurrentState();
-    std::transform(state.begin(), state.end(), state.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return state.find("attack") != std::string::npos;
+    const std::string state = animator->CurrentState();
+    static const std::string attack = "attack";
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(state.begin(), state.end(), attack.begin(), attack.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != state.end();
+}
+
+// The class of a script by its name, as the registry knows it; the few names the skills give
+// are kept, so that a look costs no lookup in the whole registry.
+std::type_index ClassType(const std::string& name) {
+    thread_local std::vector<std::pair<std::string, std::type_index>> known;
+    for (const auto& [n, type] : known)
+        if (n == name) return type;
+    known.emplace_back(name, ScriptRegistry::TypeOf(name));
+    return known.back().second;
 }
 
 // Where it shows: the middle of its collider (a bolt's spark flies above its own place).
@@ -109,9 +124,9 @@ bool BotView::Shows(const std::string& name) const {
 BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before, float dt) {
     BotView v;
     v.scene = world.ActiveSceneName();
-    for (const char* name : kWatched)
+    for (const std::string& name : kWatched)
         if (world.FindEntity(name)) v.shown.push_back(name);
-    if (Entity* p = world.FindEntity("Player")) {
+    if (Entity* p = world.FindEntity(kPlayer)) {
         v.hasPlayer = true;
         v.player = p->Position().xy();
         v.facing = FacingOf(*p);
@@ -136,9 +151,16 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         Measure(e, f);
         v.foes.push_back(std::move(f));
     }
-    for (const auto& owned : world.Entities()) {
-        Entity& e = *owned;
-        // Only a script makes a hazard: most entities (the scenery, the UI's parts) have none.
+    // Only a script makes a hazard, one of the hazards' classes or an enemy's blow: those
+    // scripts' entities are all that can be one, looked at in the order they were made.
+    std::vector<Entity*> carriers;
+    for (const auto& h : skill.hazards)
+        for (Script* s : world.FindScriptsOfType(ClassType(h.script))) carriers.push_back(&s->GetEntity());
+    for (EnemyAttackDamage* d : world.FindScripts<EnemyAttackDamage>()) carriers.push_back(&d->GetEntity());
+    std::sort(carriers.begin(), carriers.end(), [](const Entity* a, const Entity* b) { return a->Serial() < b->Serial(); });
+    carriers.erase(std::unique(carriers.begin(), carriers.end()), carriers.end());
+    for (Entity* carrier : carriers) {
+        Entity& e = *carrier;
         if (e.Scripts().empty() || !Visible(e) || e.CompareTag("Enemy")) continue;
         bool thrown = false, strike = false;
         for (const auto& h : skill.hazards)

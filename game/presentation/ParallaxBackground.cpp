@@ -22,7 +22,10 @@ void ParallaxBackground::OnLateFrame() {
     const Vec3 p = self.Position();
     self.SetPosition(
         {p.x + dx * parallaxEffectMultiplier.x, p.y + dy * parallaxEffectMultiplier.y, p.z});
-    lastCameraPosition = camera->Position();
+    // The layer's move moves the camera only when the camera rides inside it.
+    bool carried = false;
+    for (const Entity* e = camera->Parent(); e && !carried; e = e->Parent()) carried = e == &self;
+    lastCameraPosition = carried ? camera->Position() : now;
 }
 
 void ParallaxBackground::Reflect(Reflector& r) {

@@ -58,6 +58,7 @@ void ControlsHintScript::OnBegin() {
     PlayerOptions* options = PlayerOptions::Of(GetWorld());
     const bool seen = options && (options->Get("ControlsHint") & seenFlag) != 0;
     left_.clear();
+    linesWritten_ = false;
     if (!seen) {
         std::stringstream list(teach);
         for (std::string thing; std::getline(list, thing, ',');)
@@ -67,12 +68,10 @@ void ControlsHintScript::OnBegin() {
     if (left_.empty()) GetEntity().SetActive(false);
 }
 
-bool ControlsHintScript::Done(const std::string& thing) const {
+bool ControlsHintScript::Done(const std::string& thing, Entity* p, const PlayerController* c) const {
     World& w = GetWorld();
-    Entity* p = w.FindEntity("Player");
     if (thing == "use") return Shown(w, "ShopWindow") || Shown(w, "ScorePanel");
     if (!p) return false;
-    auto* c = p->GetScript<PlayerController>();
     if (thing == "walk") return std::fabs(p->Position().x - start_.x) > 1;
     if (thing == "jump") return c && jumpedReady_ && !c->isGrounded && !c->IsRolling() && p->Position().y > start_.y + 0.5f;
     if (thing == "roll") return c && c->IsRolling();
@@ -85,9 +84,11 @@ bool ControlsHintScript::Done(const std::string& thing) const {
 }
 
 void ControlsHintScript::OnFrame() {
-    if (Entity* p = GetWorld().FindEntity("Player"))
-        if (auto* c = p->GetScript<PlayerController>(); c && c->isGrounded) jumpedReady_ = true;
-    left_.erase(std::remove_if(left_.begin(), left_.end(), [this](const std::string& t) { return Done(t); }), left_.end());
+    static const std::string kPlayer = "Player";
+    Entity* p = GetWorld().FindEntity(kPlayer);
+    const PlayerController* c = p ? p->GetScript<PlayerController>() : nullptr;
+    if (c && c->isGrounded) jumpedReady_ = true;
+    left_.erase(std::remove_if(left_.begin(), left_.end(), [&](const std::string& t) { return Done(t, p, c); }), left_.end());
     if (left_.empty()) {
         if (PlayerOptions* options = PlayerOptions::Of(GetWorld()))
             options->Set("ControlsHint", options->Get("ControlsHint") | seenFlag);
@@ -97,6 +98,11 @@ void ControlsHintScript::OnFrame() {
     const Input& in = GetWorld().GetInput();
     // While a menu holds the game still, its panels have the screen: the hint waits, blank.
     const bool paused = GetWorld().TimeScale() == 0;
+    if (linesWritten_ && paused == writtenPaused_ && in.LastDevice() == writtenFor_ && left_ == written_) return;
+    linesWritten_ = true;
+    writtenPaused_ = paused;
+    writtenFor_ = in.LastDevice();
+    written_ = left_;
     size_t i = 0;
     for (Entity* child : GetEntity().Children()) {
         auto* label = child->GetComponent<Label>();

@@ -17,6 +17,8 @@
 
 namespace draug::game {
 
+class PlayerController;
+
 class ControlsHintScript : public Script {
 public:
     std::string teach = "walk,jump,attack,roll,crouch";
@@ -30,8 +32,14 @@ public:
     static std::string LineFor(const std::string& thing, const Input& in);
 
 private:
-    bool Done(const std::string& thing) const;
+    bool Done(const std::string& thing, Entity* player, const PlayerController* controller) const;
     std::vector<std::string> left_;  // still to try
+    // What the lines were last written for: they change only with the things left, the
+    // device and the pause (bindings change only in the paused Controls screen).
+    std::vector<std::string> written_;
+    InputDevice writtenFor_ = InputDevice::Keyboard;
+    bool writtenPaused_ = false;
+    bool linesWritten_ = false;
     Vec3 start_{};
     bool jumpedReady_ = false;  // stood on the ground, so leaving it is a jump
 };

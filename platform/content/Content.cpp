@@ -624,6 +624,10 @@ struct Nesting {
 }  // namespace
 
 Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent, LoadContext& ctx) {
+    return BuildEntity(world, j, parent, ctx, nullptr);
+}
+
+Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent, LoadContext& ctx, const std::string* name) {
     if (!j.is_object()) ctx.Fail(parent, "an entity must be an object, got " + JsonKindName(j));
     if (world.Entities().size() >= loadBase_ + kEntitiesAtOnce)
         ctx.Fail(nullptr, "more than " + std::to_string(kEntitiesAtOnce) + " entities created at once: refused");
@@ -635,7 +639,8 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
             if (!placed.count(k)) ctx.Fail(parent, "placed template '" + tname + "': unknown field '" + k + "'");
         Entity* e = BuildTemplate(world, tname, parent, ctx);
         if (!parent && !ctx.inTemplate_) ctx.sceneRoots_->list.push_back(e);
-        if (j.contains("name")) e->SetName(Get<std::string>(j, "name", "", ctx, e, "entity"));
+        if (name) e->SetName(*name);
+        else if (j.contains("name")) e->SetName(Get<std::string>(j, "name", "", ctx, e, "entity"));
         if (j.contains("position")) e->SetLocalPosition(ReadVec3(j["position"], ctx, e, "position"));
         if (j.contains("rotation")) e->SetRotation(ReadVec3(j["rotation"], ctx, e, "rotation"));
         if (j.contains("scale")) e->SetLocalScale(ReadVec3(j["scale"], ctx, e, "scale", 1));
@@ -646,12 +651,14 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
     Nesting nesting(entityDepth_);
     if (entityDepth_ > kNestingLimit)
         ctx.Fail(parent, "entities inside one another more than " + std::to_string(kNestingLimit) + " deep: refused");
-    std::string name = "Entity";
-    if (j.contains("name")) {
+    std::string ownName = "Entity";
+    if (name) {
+        ownName = *name;
+    } else if (j.contains("name")) {
         if (!j["name"].is_string()) ctx.Fail(parent, "field 'name': expected a string");
-        name = j["name"].get<std::string>();
+        ownName = j["name"].get<std::string>();
     }
-    Entity* e = world.CreateEntity(name, nullptr);
+    Entity* e = world.CreateEntity(ownName, nullptr);
     if (parent) e->SetParent(parent, false);
     else if (!ctx.inTemplate_) ctx.sceneRoots_->list.push_back(e);
     e->SetActive(Get<bool>(j, "active", true, ctx, e, "entity"));
@@ -685,9 +692,11 @@ Entity* ContentLibrary::BuildEntity(World& world, const json& j, Entity* parent,
             if (!ScriptRegistry::Has(cls)) ctx.Fail(e, "unknown script class '" + cls + "'");
             bool enabled = Get<bool>(s, "enabled", true, ctx, e, "script " + cls);
             Script* script = e->AddScriptByName(cls, enabled);
-            json fields = s.contains("fields") ? s["fields"] : json::object();
+            static const json kNoFields = json::object();
+            auto given = s.find("fields");
+            const json& fields = given == s.end() ? kNoFields : *given;
             if (!fields.is_object()) ctx.Fail(e, "script " + cls + ": 'fields' must be an object");
-            pendingScripts_.push_back({script, std::move(fields), ctx.file_, nullptr});
+            pendingScripts_.push_back({script, &fields, ctx.file_, nullptr});
         }
     }
     if (j.contains("children")) {
@@ -709,9 +718,8 @@ Entity* ContentLibrary::BuildTemplate(World& world, const std::string& name, Ent
     building_.push_back(name);
     Entity* root = nullptr;
     try {
-        json entity = t.entity;
-        entity["name"] = name;
-        root = BuildEntity(world, entity, nullptr, ctx);
+        // The root takes the template's name, whatever its own says.
+        root = BuildEntity(world, t.entity, nullptr, ctx, &name);
     } catch (...) {
         building_.pop_back();
         throw;
@@ -730,7 +738,7 @@ void ContentLibrary::ApplyScripts(World& world, LoadContext& ctx) {
     for (auto& p : pending) {
         LoadContext local(*this, world, p.file);
         local.sceneRoots_ = ctx.sceneRoots_;
-        LoadReflector r(p.fields, local, *p.script, nullptr);
+        LoadReflector r(*p.fields, local, *p.script, nullptr);
         try {
             p.script->Reflect(r);
         } catch (const json::exception& x) {

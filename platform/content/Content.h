@@ -138,6 +138,8 @@ private:
         bool checked = false;
     };
     const TemplateData& GetTemplate(const std::string& name);  // throws ContentError
+    // As the public one; `name`, when given, stands for the entity's own "name".
+    Entity* BuildEntity(World& world, const nlohmann::json& j, Entity* parent, LoadContext& ctx, const std::string* name);
     void CheckTemplate(const std::string& name);
     Entity* BuildTemplate(World& world, const std::string& name, Entity* parent, LoadContext& outer);
     std::string BuildScene(World& world, const std::string& name);  // "" or the error
@@ -185,9 +187,11 @@ private:
     friend struct LoadSize;
     std::vector<std::string> building_;
     std::map<const Entity*, Entity*> scopes_;  // template roots of the load under way
+    // A script's fields are read from the description it was built from, which outlives
+    // the load: the template kept here, or the scene read for it.
     struct PendingScripts {
         Script* script;
-        nlohmann::json fields;
+        const nlohmann::json* fields;
         std::string file;
         Entity* scope;  // template root for relative paths, null in a scene
     };

@@ -78,6 +78,13 @@ public:
         for (Object* o : AllOfType(typeid(T))) out.push_back(static_cast<T*>(o));
         return out;
     }
+    // The same for a class known by its type (ScriptRegistry::TypeOf of a class's name): the
+    // live scripts of exactly that class, in creation order.
+    std::vector<Script*> FindScriptsOfType(std::type_index type) const {
+        std::vector<Script*> out;
+        for (Object* o : AllOfType(type)) out.push_back(static_cast<Script*>(o));
+        return out;
+    }
     // Every live component of a type, in creation order.
     template <class T>
     std::vector<T*> ComponentsOf() const {
@@ -161,11 +168,19 @@ public:
     void RemoveSystem(System* s);
     // State an engine module keeps per world (a list it maintains, a cache): made on first
     // use, freed with the world after every entity is gone.
+    // A world has a handful, asked for many times a frame: a short list, looked through by
+    // the address of the type's record first (one per type within a program), so that no
+    // lookup hashes the type's name.
     template <class T>
     T& Extension() const {
-        auto& slot = extensions_[typeid(T)];
-        if (!slot) slot = std::make_shared<T>();
-        return *static_cast<T*>(slot.get());
+        const std::type_info& type = typeid(T);
+        for (auto& [t, slot] : extensions_)
+            if (t == &type) return *static_cast<T*>(slot.get());
+        for (auto& [t, slot] : extensions_)
+            if (*t == type) return *static_cast<T*>(slot.get());
+        std::shared_ptr<void> made = std::make_shared<T>();
+        extensions_.emplace_back(&type, made);
+        return *static_cast<T*>(made.get());
     }
     const std::vector<System*>& Systems() const { return systems_; }
 
@@ -264,7 +279,7 @@ private:
     double earliestWake_ = 0;
     bool sequencesEnded_ = false;
     std::vector<System*> systems_;
-    mutable std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+    mutable std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> extensions_;
     std::function<float(Entity&)> tapOrder_;
     std::vector<std::shared_ptr<void>> services_;  // owned, in the order given
     PhysicsWorld* physics_ = nullptr;

@@ -37,6 +37,21 @@ void Input::SetActions(ActionMap actions) {
             s.upFrame = frame_;
         }
     actions_ = std::move(actions);
+    axes_ = AxesOf(actions_);
+}
+
+Input::Axes Input::AxesOf(const ActionMap& map) {
+    auto at = [&](const char* name) -> long {
+        const Action* a = map.Find(name);
+        return a ? a - map.Actions().data() : -1;
+    };
+    return {at("Horizontal"), at("Vertical")};
+}
+
+const Action* Input::AxisAction(const std::string& axis) const {
+    const long at = axis == "Horizontal" ? axes_.horizontal : axis == "Vertical" ? axes_.vertical : -2;
+    if (at == -2) return actions_.Find(axis);
+    return at < 0 ? nullptr : &actions_.Actions()[static_cast<size_t>(at)];
 }
 
 void Input::PadEvent(PadButton button, bool down) {
@@ -221,7 +236,7 @@ float Input::MenuAxisRaw(const std::string& axis) const {
         return false;
     };
     float v = 0;
-    if (const Action* a = actions_.Find(axis); a && a->axis)
+    if (const Action* a = AxisAction(axis); a && a->axis)
         v = (anyHeld(a->keys) ? 1.0f : 0.0f) - (anyHeld(a->negativeKeys) ? 1.0f : 0.0f);
     float pad = axis == "Horizontal" ? padX_ : axis == "Vertical" ? padY_ : 0.0f;
     if (v == 0 && std::fabs(pad) > 0.5f) v = pad > 0 ? 1.0f : -1.0f;
@@ -235,7 +250,7 @@ float Input::MenuAxisPressed(const std::string& axis) const {
             if (Down(keys_[static_cast<int>(k)], frame_)) return true;
         return false;
     };
-    if (const Action* a = actions_.Find(axis); a && a->axis) {
+    if (const Action* a = AxisAction(axis); a && a->axis) {
         float v = (anyDown(a->keys) ? 1.0f : 0.0f) - (anyDown(a->negativeKeys) ? 1.0f : 0.0f);
         if (v != 0) return v;
     }

@@ -167,8 +167,18 @@ private:
     void Press(ButtonState& s, bool down, bool counted);
     const ButtonState* Find(const std::unordered_map<std::string, ButtonState>& m, const std::string& n) const;
 
+    // Where the map has "Horizontal" and "Vertical", which play and the menus read every
+    // frame (-1: it has none); AxisAction looks up any other name. Places, not pointers, so
+    // that a copy of the input reads its own map.
+    struct Axes {
+        long horizontal = -1, vertical = -1;
+    };
+    static Axes AxesOf(const ActionMap& map);
+    const Action* AxisAction(const std::string& axis) const;
+
     uint64_t frame_ = 1;
     ActionMap actions_ = ActionMap::Defaults();
+    Axes axes_ = AxesOf(actions_);
     ButtonState keys_[static_cast<int>(Key::Count)];
     std::unordered_map<std::string, ButtonState> buttons_;
     std::unordered_map<std::string, ButtonState> virtualButtons_;

@@ -14,10 +14,10 @@
 namespace draug {
 namespace {
 
-bool Focusable(const Widget* w) {
+bool Focusable(const Widget* w, const Button* b, const Slider* s) {
     if (!w->focusable || !w->GetEntity().ActiveInHierarchy() || w->GetEntity().IsDestroyPending()) return false;
-    if (auto* b = As<const Button>(w)) return b->clickOn == ClickOn::Release && b->Enabled();
-    if (auto* s = As<const Slider>(w)) return s->interactive;
+    if (b) return b->clickOn == ClickOn::Release && b->Enabled();
+    if (s) return s->interactive;
     return false;
 }
 
@@ -43,11 +43,27 @@ bool IsBackButton(const Widget* w) {
 
 UiFocus& UiFocus::Of(const World& world) { return world.Extension<UiFocus>(); }
 
+const std::vector<UiFocus::Candidate>& UiFocus::Candidates(const World& world) {
+    uint64_t version = 0;
+    const std::vector<Widget*>& all = WidgetsInDrawOrder(world, &version);
+    if (version != candidatesVersion_) {
+        candidatesVersion_ = version;
+        candidates_.clear();
+        for (Widget* w : all) {
+            Button* b = As<Button>(w);
+            Slider* s = b ? nullptr : As<Slider>(w);
+            if (b || s) candidates_.push_back({w, b, s});
+        }
+    }
+    return candidates_;
+}
+
 UiFocus::Menu UiFocus::OpenMenu(const World& world) {
     std::vector<std::pair<Widget*, Widget*>> found;  // widget, its panel
     Widget* top = nullptr;
-    for (Widget* w : WidgetsInDrawOrder(world)) {
-        if (!Focusable(w)) continue;
+    for (const Candidate& c : Of(world).Candidates(world)) {
+        Widget* w = c.widget;
+        if (!Focusable(w, c.button, c.slider)) continue;
         Widget* panel = OwningPanel(w);
         found.emplace_back(w, panel);
         if (panel && panel != top && (!top || DrawnAbove(*panel, *top))) top = panel;

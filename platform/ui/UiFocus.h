@@ -30,13 +30,16 @@
 //  - The focus is marked only while the player's last input was a key or the pad
 //    (Input::LastDevice): moving the mouse or touching the screen hides the mark, and the
 //    first direction pressed while it is hidden only shows it.
+#include <cstdint>
 #include <vector>
 
 #include "core/Object.h"
 
 namespace draug {
 
+class Button;
 class Canvas;
+class Slider;
 class Widget;
 class World;
 
@@ -68,6 +71,16 @@ public:
 private:
     enum Dir { None, Up, Down, Left, Right };
     void Move(World& world, const Menu& menu, Dir d);
+
+    // The buttons and sliders among the widgets, in drawing order: what may be focusable.
+    struct Candidate {
+        Widget* widget;
+        Button* button;  // the widget as one, or null
+        Slider* slider;
+    };
+    const std::vector<Candidate>& Candidates(const World& world);
+    std::vector<Candidate> candidates_;
+    uint64_t candidatesVersion_ = 0;
 
     Ref<Widget> focused_;
     Ref<Widget> panel_;

@@ -159,7 +159,8 @@ void UiSystem::AfterInput(World& world) {
     // follows the fingers.
     const bool fresh = frame != lastInputFrame_;
     lastInputFrame_ = frame;
-    std::vector<Widget*> widgets = WidgetsInDrawOrder(world);
+    std::vector<Widget*>& widgets = widgets_;
+    widgets = WidgetsInDrawOrder(world);
     LetGoLifted(world, widgets);
     LetGoLost(world);
     if (fresh) {
@@ -170,6 +171,21 @@ void UiSystem::AfterInput(World& world) {
     }
     FollowHeldFingers(world);
     ShowOptions(world);
+}
+
+void UiSystem::SortWidgets(const World& world) {
+    uint64_t version = 0;
+    const std::vector<Widget*>& all = WidgetsInDrawOrder(world, &version);
+    if (version == sortedVersion_) return;
+    sortedVersion_ = version;
+    buttons_.clear();
+    virtualButtons_.clear();
+    sliders_.clear();
+    for (Widget* w : all) {
+        if (auto* b = As<Button>(w)) buttons_.push_back(b);
+        else if (auto* v = As<VirtualButton>(w)) virtualButtons_.push_back(v);
+        else if (auto* s = As<Slider>(w)) sliders_.push_back(s);
+    }
 }
 
 void UiSystem::LetGoLifted(World& world, std::vector<Widget*>& widgets) {
@@ -280,19 +296,25 @@ void UiSystem::PressShortcuts(World& world) {
     Ref<Widget> menu = UiFocus::OpenMenu(world).panel;
     const bool inMenu = menu.Get() != nullptr;
     auto reachable = [&](const Widget* w) { return !inMenu || (menu && IsAncestor(menu->GetEntity(), w->GetEntity())); };
-    std::vector<Ref<Button>> shortcuts;
-    for (Widget* w : WidgetsInDrawOrder(world)) {
-        if (auto* b = As<Button>(w); b && (b->hasKey || !b->pad.empty())) shortcuts.emplace_back(b);
-        if (auto* v = As<VirtualButton>(w); v && !v->pad.empty()) {
+    SortWidgets(world);
+    for (VirtualButton* v : virtualButtons_)
+        if (!v->pad.empty()) {
             if (in.GetButtonDown(v->pad) && reachable(v)) in.VirtualButtonEvent(v->button, true);
             else if (in.GetButtonUp(v->pad)) in.VirtualButtonEvent(v->button, false);
         }
-    }
+    // Only a key or a pad button that went down presses, and a press may take other presses
+    // out of the frame (or hide the buttons): the buttons whose shortcut is down are kept
+    // safely first, and each is asked again as its turn comes.
+    std::vector<Ref<Button>>& shortcuts = shortcuts_;
+    shortcuts.clear();
+    for (Button* b : buttons_)
+        if ((b->hasKey && in.GetKeyDown(b->key)) || (!b->pad.empty() && in.GetButtonDown(b->pad))) shortcuts.emplace_back(b);
     for (auto& ref : shortcuts) {
         Button* b = ref.Get();
         if (!Usable(b) || !reachable(b)) continue;
         if ((b->hasKey && in.GetKeyDown(b->key)) || (!b->pad.empty() && in.GetButtonDown(b->pad))) b->Press();
     }
+    shortcuts.clear();
 }
 
 void UiSystem::FollowHeldFingers(World& world) {
@@ -306,12 +328,13 @@ void UiSystem::FollowHeldFingers(World& world) {
 
 void UiSystem::ShowOptions(World& world) {
     // Sliders of options show the option, unless a finger is on them.
-    if (PlayerOptions* o = PlayerOptions::Of(world))
-        for (Widget* w : WidgetsInDrawOrder(world))
-            if (auto* s = As<Slider>(w); s && !s->option.empty()) {
-                bool dragged = std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.widget.Get() == s; });
-                if (!dragged) s->value = static_cast<float>(o->Get(s->option));
-            }
+    SortWidgets(world);
+    PlayerOptions* o = nullptr;
+    for (Slider* s : sliders_)
+        if (!s->option.empty() && (o || (o = PlayerOptions::Of(world)))) {
+            bool dragged = std::any_of(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.widget.Get() == s; });
+            if (!dragged) s->value = static_cast<float>(o->Get(s->option));
+        }
 }
 
 void UiSystem::OnSceneLoaded(World& world) {

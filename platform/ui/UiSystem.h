@@ -35,6 +35,9 @@
 namespace draug {
 
 class Widget;
+class Button;
+class VirtualButton;
+class Slider;
 
 class UiSystem : public System {
 public:
@@ -66,8 +69,18 @@ private:
     void FollowHeldFingers(World& world);
     void ShowOptions(World& world);
 
+    // The buttons, virtual buttons and sliders among the widgets, in drawing order, sorted
+    // out again only when the widget list changed.
+    void SortWidgets(const World& world);
+
     std::vector<Track> tracks_;
     uint64_t lastInputFrame_ = 0;
+    std::vector<Widget*> widgets_;  // this frame's, as the last press left them
+    uint64_t sortedVersion_ = 0;
+    std::vector<Button*> buttons_;
+    std::vector<VirtualButton*> virtualButtons_;
+    std::vector<Slider*> sliders_;
+    std::vector<Ref<Button>> shortcuts_;
 };
 
 }  // namespace draug

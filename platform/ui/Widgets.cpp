@@ -162,6 +162,13 @@ struct WidgetList {
     };
     std::vector<Item> items;
     bool dirty = false;
+    // What WidgetsInDrawOrder hands out: the items not being destroyed, made again only when
+    // an item came or went, the order changed or one more item is being destroyed (an item
+    // stays marked until it is freed, which takes it out).
+    std::vector<Widget*> shown;
+    bool changed = true;
+    size_t destroying = 0;  // items being destroyed when `shown` was made
+    uint64_t version = 0;
 };
 }  // namespace
 
@@ -178,6 +185,7 @@ void Widget::OnDeactivated() {
     WidgetList& list = GetWorld().Extension<WidgetList>();
     auto& v = list.items;
     v.erase(std::remove_if(v.begin(), v.end(), [this](const WidgetList::Item& i) { return i.widget == this; }), v.end());
+    list.changed = true;
     listed_ = false;
 }
 
@@ -187,20 +195,29 @@ void Widget::OnTransformShapeChanged() {
 
 Widget::~Widget() { OnDeactivated(); }
 
-std::vector<Widget*> WidgetsInDrawOrder(const World& world) {
+const std::vector<Widget*>& WidgetsInDrawOrder(const World& world, uint64_t* version) {
     WidgetList& list = world.Extension<WidgetList>();
-    for (const auto& i : list.items)
+    size_t destroying = 0;
+    for (const auto& i : list.items) {
         if (std::get<0>(i.key) != i.widget->order) list.dirty = true;
+        if (i.widget->GetEntity().IsDestroyPending()) ++destroying;
+    }
     if (list.dirty) {
         for (auto& i : list.items) i.key = DrawKey(*i.widget);
         std::sort(list.items.begin(), list.items.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
         list.dirty = false;
+        list.changed = true;
     }
-    std::vector<Widget*> out;
-    out.reserve(list.items.size());
-    for (const auto& i : list.items)
-        if (!i.widget->GetEntity().IsDestroyPending()) out.push_back(i.widget);
-    return out;
+    if (list.changed || destroying != list.destroying) {
+        list.shown.clear();
+        for (const auto& i : list.items)
+            if (!i.widget->GetEntity().IsDestroyPending()) list.shown.push_back(i.widget);
+        list.destroying = destroying;
+        list.changed = false;
+        ++list.version;
+    }
+    if (version) *version = list.version;
+    return list.shown;
 }
 
 bool DrawnAbove(const Widget& a, const Widget& b) { return DrawKey(a) > DrawKey(b); }
@@ -251,28 +268,29 @@ void Slider::Draw(Canvas& canvas) {
 void Button::Press() {
     World& world = GetWorld();
     flashUntil_ = world.RealTime() + 0.15;
-    const std::string where = "button '" + GetEntity().Path() + "'";
+    // Named only when something is logged: a press is often, a log line rare.
+    auto where = [this] { return "button '" + GetEntity().Path() + "'"; };
     if (!operation.empty()) {
         Script* s = target.Get();
         if (!s || s->IsRemoved()) {
-            Log::Warning(where + ": the script of its onClick is gone; press ignored");
+            Log::Warning(where() + ": the script of its onClick is gone; press ignored");
         } else if (!s->IsLive()) {
-            Log::Info(where + ": " + s->ClassName() + "." + operation + " not called: the script is disabled or its entity inactive");
+            Log::Info(where() + ": " + s->ClassName() + "." + operation + " not called: the script is disabled or its entity inactive");
         } else {
             world.RunHook(s, operation.c_str(), [s, this, &where] {
-                if (!InvokeOperation(*s, operation)) Log::Error(where + ": " + s->ClassName() + " has no operation '" + operation + "'");
+                if (!InvokeOperation(*s, operation)) Log::Error(where() + ": " + s->ClassName() + " has no operation '" + operation + "'");
             });
         }
     }
     if (!option.empty()) {
         if (PlayerOptions* o = PlayerOptions::Of(world)) o->Toggle(option);
-        else Log::Warning(where + ": no player options to change '" + option + "'");
+        else Log::Warning(where() + ": no player options to change '" + option + "'");
     }
     if (onClick) {
         try {
             onClick();
         } catch (const std::exception& ex) {
-            Log::Error(where + ": " + ex.what());
+            Log::Error(where() + ": " + ex.what());
         }
     }
 }

@@ -48,6 +48,7 @@
 // A button bound to an unknown entity, script or operation fails the load, naming the file,
 // the entity and the field "onClick". --dump writes each widget's type and screen rectangle,
 // a label's or button's text, a slider's value, min and max, a stick's axes.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,8 +118,10 @@ private:
 // Every widget of an active entity that is not being destroyed, in drawing order: by order,
 // then depth in the hierarchy, then creation. The last one is on top. The sorted list is
 // kept and sorted again only when a widget comes, goes, moves in the hierarchy or changes
-// its order.
-std::vector<Widget*> WidgetsInDrawOrder(const World& world);
+// its order. The list is the world's own, good until the next call: a caller that may show,
+// hide or make widgets while it goes through the list goes through a copy. `version`, when
+// given, is set to a number that changes whenever the list does, for lists kept from it.
+const std::vector<Widget*>& WidgetsInDrawOrder(const World& world, uint64_t* version = nullptr);
 // Whether a comes after b in that order (drawn over it).
 bool DrawnAbove(const Widget& a, const Widget& b);
 

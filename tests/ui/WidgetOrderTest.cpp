@@ -36,6 +36,11 @@ TEST(WidgetOrder, FollowsWidgetsComingGoingReorderedAndMoved) {
     EXPECT_EQ(Order(w), "CDAB");
     d->Destroy();
     EXPECT_EQ(Order(w), "C") << "being destroyed: no longer drawn, even before the frame ends";
+    auto* f = w.CreateEntity("F");
+    f->AddComponent<Label>();
+    EXPECT_EQ(Order(w), "CF");
+    f->Destroy();
+    EXPECT_EQ(Order(w), "C") << "a second one destroyed in the same frame goes too";
     w.Frame(0.02f);
     EXPECT_EQ(Order(w), "C");
     auto* e = w.CreateEntity("E");
