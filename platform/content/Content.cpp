@@ -10,6 +10,7 @@
 #include "core/Registry.h"
 #include "io/FileIndex.h"
 #include "io/JsonText.h"
+#include "io/SdlThreadData.h"
 #include "io/TextFile.h"
 #include "core/ScriptRegistry.h"
 #include "core/World.h"
@@ -398,6 +399,7 @@ void ContentLibrary::PrefetchFiles() {
     for (const char* kind : {"scenes", "templates"})
         for (const std::string& name : index_->Names(kind)) files.emplace_back(kind, name);
     prefetcher_ = std::thread([this, files = std::move(files)] {
+        FreeSdlThreadData freeOnExit;  // the files are read through SDL
         for (const auto& [kind, name] : files) {
             {
                 std::lock_guard<std::mutex> lock(prefetchMutex_);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "io/SdlThreadData.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "sdl/SdlMixer.h"
@@ -62,8 +63,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::DecodeLoop() {
-    // SDL keeps data of each thread (its error text) that it frees only for its own threads.
-    struct FreeSdlThreadData { ~FreeSdlThreadData() { SDL_TLSCleanup(); } } freeOnExit;
+    FreeSdlThreadData freeOnExit;
     std::unique_lock<std::mutex> lock(decodeMutex_);
     for (;;) {
         decodeWake_.wait(lock, [this] { return stopDecoding_ || !toDecode_.empty(); });

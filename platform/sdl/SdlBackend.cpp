@@ -16,6 +16,7 @@
 #include "input/Input.h"
 #include "io/DataFolder.h"
 #include "io/FileIndex.h"
+#include "io/SdlThreadData.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
@@ -145,10 +146,7 @@ AudioDevice* SdlBackend::Audio() { return &audio_; }
 void SdlBackend::OpenAudio() {
     if (!audioOpener_.joinable()) {
         audioOpener_ = std::thread([this] {
-            // SDL keeps data of each thread (its error text) that it frees only for its own threads.
-            struct FreeSdlThreadData {
-                ~FreeSdlThreadData() { SDL_TLSCleanup(); }
-            } freeOnExit;
+            FreeSdlThreadData freeOnExit;
             openedAudio_ = SdlAudioDevice::Open(assetsDir_, audioError_);
             audioOpenerDone_.store(true, std::memory_order_release);
         });

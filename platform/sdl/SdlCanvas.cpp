@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "io/PictureHeader.h"
+#include "io/SdlThreadData.h"
 #include "io/TextFile.h"
 #include "log/Log.h"
 #include "render/Sprite.h"
@@ -126,8 +127,7 @@ void SdlCanvas::Prefetch(std::vector<std::string> imageFiles) {
         if (!loaded) prefetched_.push_back({std::move(f)});
     }
     prefetcher_ = std::thread([this] {
-        // SDL keeps data of each thread (its error text) that it frees only for its own threads.
-        struct FreeSdlThreadData { ~FreeSdlThreadData() { SDL_TLSCleanup(); } } freeOnExit;
+        FreeSdlThreadData freeOnExit;
         for (size_t i = 0;; ++i) {
             std::string file;
             {
