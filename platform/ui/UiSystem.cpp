@@ -281,7 +281,10 @@ void UiSystem::PressNamed(World& world) {
         Entity* e = world.FindEntity(name);
         Button* b = e ? e->GetComponent<Button>() : nullptr;
         if (!b) {
-            Log::Warning("UI press '" + name + "': no active entity of that name has a button");
+            // Once a name a scene: an input script may go on pressing a button the game has
+            // hidden (a game over), and the log would say it at every press.
+            if (missedPresses_.insert(name).second)
+                Log::Warning("UI press '" + name + "': no active entity of that name has a button");
             continue;
         }
         b->Press();
@@ -338,6 +341,7 @@ void UiSystem::ShowOptions(World& world) {
 }
 
 void UiSystem::OnSceneLoaded(World& world) {
+    missedPresses_.clear();
     std::vector<Track> tracks;
     tracks.swap(tracks_);
     for (Track& t : tracks) End(world, t, {}, false);

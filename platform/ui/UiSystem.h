@@ -26,6 +26,7 @@
 //    it if there is none); a button's "key" and "pad" shortcuts press it when they go down.
 //  Several fingers work at once: the stick with one, jump or attack with another.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ private:
     void SortWidgets(const World& world);
 
     std::vector<Track> tracks_;
+    std::set<std::string> missedPresses_;  // names pressed by an input script with no button, told once a scene
     uint64_t lastInputFrame_ = 0;
     std::vector<Widget*> widgets_;  // this frame's, as the last press left them
     uint64_t sortedVersion_ = 0;

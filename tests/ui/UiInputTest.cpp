@@ -160,6 +160,10 @@ TEST(UiInput, FaultsAndMisses) {
     });
     EXPECT_TRUE(log.Contains("Clicks.Explode on 'Menu': the button broke"));
     EXPECT_TRUE(log.Contains("UI press 'Crate': no active entity of that name has a button"));
+    // Pressed again and again, it is told once: the log is not filled a line a press.
+    const size_t lines = log.Lines().size();
+    for (int i = 0; i < 3; ++i) u.Frame([](Input& in) { in.PressUiButton("Crate"); });
+    EXPECT_EQ(log.Lines().size(), lines);
 
     u.w.FindEntity("Menu")->GetScript<Clicks>()->SetEnabled(false);
     Clicks::Take();
