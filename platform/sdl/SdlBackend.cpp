@@ -82,10 +82,6 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
             if (f.rfind("sprites/", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
                 files.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
     auto pictures = std::make_unique<PictureDecoder>(std::move(files));
-    // And every scene and template the index lists is parsed on a thread from now on, so the
-    // first scene's load finds its files parsed and the scenes to come are ready before they
-    // are needed.
-    if (world.Content()) world.Content()->PrefetchFiles();
     // Game controllers start after the first present (those already plugged in then arrive as
     // added devices, as at any start): the first picture does not need them.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -259,6 +255,10 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     const Uint64 frameStart = SDL_GetPerformanceCounter();
     // The sound output opens once the first picture is out (the frame after it).
     if (presented_ && !audio_.IsOpen()) OpenAudio();
+    if (presented_ && !contentPrefetched_ && world.Content()) {
+        world.Content()->PrefetchFiles();  // the scenes to come, parsed before they are needed
+        contentPrefetched_ = true;
+    }
     if (presented_ && canvas_) canvas_->StartDrawingWarmUp();
     // The game controllers (SDL reads its list of mappings then) in the frame after the icon's.
     if (presented_ && iconSet_ && !controllersStarted_) {

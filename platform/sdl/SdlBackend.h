@@ -93,6 +93,7 @@ private:
     bool backgroundSaved_ = false;  // since the app last came to the foreground
     bool quit_ = false;
     bool presented_ = false;
+    bool contentPrefetched_ = false;
     bool iconSet_ = false;
     bool controllersStarted_ = false;
     bool contentWarm_ = false;  // every template and scene checked
