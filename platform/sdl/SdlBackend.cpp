@@ -268,7 +268,9 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
     }
     if (presented_ && !iconSet_) SetIcon();
     if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
-    if (presented_ && canvas_) canvas_->UploadPrefetched();
+    // The pictures decoded ahead become textures one a frame once the canvas has readied its
+    // kinds of drawing: a frame that readies one has no room for a big upload besides.
+    if (presented_ && canvas_ && canvas_->DrawingWarmedUp()) canvas_->UploadPrefetched();
     // And checked in the frames before they are needed, once the canvas has readied its
     // kinds of drawing (a kind a frame, which may cost a software renderer milliseconds):
     // what is left of 3 ms of this frame after the work above, at least one a frame.
