@@ -1,7 +1,8 @@
 // startup_bench: how long the game takes to its first picture, and the memory of a windowed
 // battle, each beside a bare SDL program (bare_window, with the game's SDL libraries) and the
 // start-up beside a bare C program linking SDL alone (bare_c_window), measured in the same
-// run, interleaved. The goal: the game's start-up at most 1.3 times the bare C program's.
+// run, interleaved, each program first in turn. The goal: the game's start-up at most 1.3
+// times the bare C program's.
 //
 //   startup_bench [--reps R] [--seconds S] [--game EXE] [--check]   (EXE: another build of the game)
 // Start-up: from the moment the program is started to its first SDL_RenderPresent (the game
@@ -59,12 +60,25 @@ int main(int argc, char** argv) {
         fs::create_directories(data);
         std::vector<std::string> genv = env;
         genv.push_back("DRAUGHEIM_FRAME_TIMES=" + times.string());
-        bench::RunResult g = bench::Run({gameExe, "--seconds", "0", "--data-dir", data.string()}, genv);
-        uint64_t gFirst = bench::ReadFrameTimes(times).firstPresentNs;
-        bench::RunResult b = bench::Run({DRAUG_BARE_EXE}, env, out.string());
-        uint64_t bFirst = BareFirstPresent(out);
-        bench::RunResult c = bench::Run({DRAUG_BARE_C_EXE}, env, out.string());
-        uint64_t cFirst = BareFirstPresent(out);
+        bench::RunResult g, b, c;
+        uint64_t gFirst = 0, bFirst = 0, cFirst = 0;
+        // Each program in turn goes first: one started just after another's exit pays for the
+        // display server still tidying up that one, so a fixed order favours one of them.
+        for (int k = 0; k < 3; ++k) switch ((r + k) % 3) {
+                case 0:
+                    fs::remove(times);
+                    g = bench::Run({gameExe, "--seconds", "0", "--data-dir", data.string()}, genv);
+                    gFirst = bench::ReadFrameTimes(times).firstPresentNs;
+                    break;
+                case 1:
+                    b = bench::Run({DRAUG_BARE_EXE}, env, out.string());
+                    bFirst = BareFirstPresent(out);
+                    break;
+                default:
+                    c = bench::Run({DRAUG_BARE_C_EXE}, env, out.string());
+                    cFirst = BareFirstPresent(out);
+                    break;
+            }
         if (g.status != 0 || b.status != 0 || c.status != 0 || !gFirst || !bFirst || !cFirst) {
             std::fprintf(stderr, "startup_bench: a start-up run failed (game %d, bare %d, bare C %d)\n", g.status, b.status, c.status);
             continue;

@@ -70,7 +70,21 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, "Draugheim");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Every sprite sheet's picture is decoded off this thread from now on, while SDL and the
+    // window start: the first frame takes those it shows (waiting for them if need be), the
+    // rest become textures one a frame after the first present, so no scene decodes a
+    // picture on this thread.
+    std::string assets = FindAssetsDir(options, nullptr);
+    if (SpriteLibrary::AssetsDir() == GameFolder("assets")) SpriteLibrary::SetAssetsDir(assets);
+    std::vector<std::string> files;
+    if (const FileIndex* index = world.Content() ? world.Content()->Index() : nullptr)
+        for (const std::string& f : index->Names("assets"))
+            if (f.rfind("sprites/", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
+                files.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
+    auto pictures = std::make_unique<PictureDecoder>(std::move(files));
+    // Game controllers start after the first present (those already plugged in then arrive as
+    // added devices, as at any start): the first picture does not need them.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
     }
@@ -97,26 +111,8 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     Log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "?") + " renderer on " +
               (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
 
-    IMG_Init(IMG_INIT_PNG);
-    std::string assets = FindAssetsDir(options, nullptr);
-    if (SpriteLibrary::AssetsDir() == GameFolder("assets")) SpriteLibrary::SetAssetsDir(assets);
-    // The window's icon in the desktop's task bar and window switcher: the one the build drew
-    // for the menu entry. Phones take theirs from the app package; without it only the picture
-    // is missing.
-    if (SDL_RWops* file = OpenForReading(assets + "/icons/draugheim-256.png")) {
-        if (SDL_Surface* icon = IMG_Load_RW(file, 1)) {
-            SDL_SetWindowIcon(window_, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, Vec2{kLogicalW, kLogicalH}, assets + "/fonts");
-    // Every other sprite sheet's picture is decoded off this thread once the first picture is
-    // out (the first frame loads what it shows itself, sooner than a queue would reach it), so
-    // no later scene decodes a picture on this thread.
-    if (const FileIndex* index = world.Content() ? world.Content()->Index() : nullptr)
-        for (const std::string& f : index->Names("assets"))
-            if (f.rfind("sprites/", 0) == 0 && f.size() > 4 && f.compare(f.size() - 4, 4, ".png") == 0)
-                pictures_.push_back((std::filesystem::path(SpriteLibrary::AssetsDir()) / f).string());
+    canvas_->Prefetch(std::move(pictures));
     FitLogicalSize(world);
     SdlCanvas* canvas = canvas_.get();
     render_ = std::make_unique<RenderSystem>(*canvas_, [canvas](Color c) { canvas->Clear(c); });
@@ -130,6 +126,19 @@ bool SdlBackend::Init(World& world, const AppOptions& options, std::string& erro
     screenshotAt_ = options.screenshotAt;
     start_ = last_ = SDL_GetPerformanceCounter();
     return true;
+}
+
+// The window's icon in the desktop's task bar and window switcher: the one the build drew
+// for the menu entry. Phones take theirs from the app package; without it only the picture is
+// missing. Set in the frame after the first present: the first picture does not need it.
+void SdlBackend::SetIcon() {
+    iconSet_ = true;
+    if (SDL_RWops* file = OpenForReading(assetsDir_ + "/icons/draugheim-256.png")) {
+        if (SDL_Surface* icon = IMG_Load_RW(file, 1)) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
 }
 
 // The window's adverts: the platform's own service on Android, the stand-in video elsewhere.
@@ -251,12 +260,17 @@ bool SdlBackend::PumpEvents(World& world, InputRecorder* recorder) {
         contentPrefetched_ = true;
     }
     if (presented_ && canvas_) canvas_->StartDrawingWarmUp();
-    if (presented_ && !pictures_.empty() && canvas_) {
-        canvas_->Prefetch(std::move(pictures_));
-        pictures_.clear();
+    // The game controllers (SDL reads its list of mappings then) in the frame after the icon's.
+    if (presented_ && iconSet_ && !controllersStarted_) {
+        controllersStarted_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning(std::string("no game controllers: SDL did not start them: ") + SDL_GetError());
     }
+    if (presented_ && !iconSet_) SetIcon();
     if (sdlAudio_) sdlAudio_->Poll();  // voices whose clip the decoder has finished
-    if (canvas_) canvas_->UploadPrefetched();
+    // The pictures decoded ahead become textures one a frame once the canvas has readied its
+    // kinds of drawing: a frame that readies one has no room for a big upload besides.
+    if (presented_ && canvas_ && canvas_->DrawingWarmedUp()) canvas_->UploadPrefetched();
     // And checked in the frames before they are needed, once the canvas has readied its
     // kinds of drawing (a kind a frame, which may cost a software renderer milliseconds):
     // what is left of 3 ms of this frame after the work above, at least one a frame.

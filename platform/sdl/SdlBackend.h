@@ -68,6 +68,7 @@ private:
     void ToggleFullscreen();
     void SetFullscreen(bool on);
     void OpenAudio();
+    void SetIcon();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -83,7 +84,6 @@ private:
     std::atomic<bool> audioOpenerDone_{false};
     std::unique_ptr<SdlAudioDevice> openedAudio_;  // the opener's result, until handed over
     std::string audioError_;                       // why it could not open one
-    std::vector<std::string> pictures_;    // the sheets' pictures to decode after the first present
     std::string assetsDir_;
     SdlInputTranslator input_;
     bool sdlStarted_ = false;
@@ -94,6 +94,8 @@ private:
     bool quit_ = false;
     bool presented_ = false;
     bool contentPrefetched_ = false;
+    bool iconSet_ = false;
+    bool controllersStarted_ = false;
     bool contentWarm_ = false;  // every template and scene checked
 
     Uint64 start_ = 0, last_ = 0;

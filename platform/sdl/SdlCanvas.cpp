@@ -118,82 +118,50 @@ bool SdlCanvas::WarmUpDrawing() {
 // ------------------------------------------------------------------ sprite sheets
 
 void SdlCanvas::Prefetch(std::vector<std::string> imageFiles) {
-    StopPrefetch();
-    stopPrefetch_ = false;
-    uploaded_ = 0;
+    std::vector<std::string> files;
     for (std::string& f : imageFiles) {
         // A sheet already on the renderer needs no second texture.
         bool loaded = std::any_of(sheets_.begin(), sheets_.end(), [&](const SheetTexture& t) { return t.sheet && t.sheet->imageFile == f; });
-        if (!loaded) prefetched_.push_back({std::move(f)});
+        if (!loaded) files.push_back(std::move(f));
     }
-    prefetcher_ = std::thread([this] {
-        FreeSdlThreadData freeOnExit;
-        for (size_t i = 0;; ++i) {
-            std::string file;
-            {
-                std::lock_guard<std::mutex> lock(prefetchMutex_);
-                if (stopPrefetch_ || i >= prefetched_.size()) return;
-                file = prefetched_[i].file;
-            }
-            // A picture refused by its header is left to the drawing thread, which says why.
-            SDL_RWops* rw = PictureRefusal(file).empty() ? OpenForReading(file) : nullptr;
-            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-            std::lock_guard<std::mutex> lock(prefetchMutex_);
-            prefetched_[i].surface = surface;
-            prefetched_[i].decoded = true;
-            prefetchDone_.notify_all();
-        }
-    });
+    Prefetch(std::make_unique<PictureDecoder>(std::move(files)));
+}
+
+void SdlCanvas::Prefetch(std::unique_ptr<PictureDecoder> decoder) {
+    StopPrefetch();
+    decoder_ = std::move(decoder);
 }
 
 void SdlCanvas::StopPrefetch() {
-    {
-        std::lock_guard<std::mutex> lock(prefetchMutex_);
-        stopPrefetch_ = true;
-    }
-    if (prefetcher_.joinable()) prefetcher_.join();
-    for (Prefetched& p : prefetched_) {
-        if (p.surface) SDL_FreeSurface(p.surface);
-        if (p.texture) SDL_DestroyTexture(p.texture);
-    }
-    prefetched_.clear();
+    decoder_.reset();
+    for (auto& [file, texture] : uploaded_) SDL_DestroyTexture(texture);
+    uploaded_.clear();
 }
 
 void SdlCanvas::FinishPrefetch() {
-    std::unique_lock<std::mutex> lock(prefetchMutex_);
-    prefetchDone_.wait(lock, [this] {
-        for (const Prefetched& p : prefetched_)
-            if (!p.decoded) return false;
-        return true;
-    });
+    if (decoder_) decoder_->WaitForAll();
 }
 
 void SdlCanvas::UploadPrefetched() {
-    std::lock_guard<std::mutex> lock(prefetchMutex_);
-    while (uploaded_ < prefetched_.size() && (prefetched_[uploaded_].taken || !prefetched_[uploaded_].surface) &&
-           prefetched_[uploaded_].decoded)
-        ++uploaded_;
-    if (uploaded_ >= prefetched_.size() || !prefetched_[uploaded_].decoded) return;
-    Prefetched& p = prefetched_[uploaded_++];
-    p.texture = SDL_CreateTextureFromSurface(renderer_, p.surface);
-    SDL_FreeSurface(p.surface);
-    p.surface = nullptr;
+    std::string file;
+    SDL_Surface* surface = decoder_ ? decoder_->TakeNextDecoded(file) : nullptr;
+    if (!surface) return;
+    if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface)) uploaded_.emplace_back(std::move(file), texture);
+    SDL_FreeSurface(surface);
 }
 
 SDL_Texture* SdlCanvas::TakePrefetched(const std::string& file) {
-    std::unique_lock<std::mutex> lock(prefetchMutex_);
-    for (Prefetched& p : prefetched_) {
-        if (p.taken || p.file != file) continue;
-        prefetchDone_.wait(lock, [&p] { return p.decoded; });
-        p.taken = true;
-        SDL_Texture* t = p.texture;
-        p.texture = nullptr;
-        if (!t && p.surface) t = SDL_CreateTextureFromSurface(renderer_, p.surface);
-        if (p.surface) SDL_FreeSurface(p.surface);
-        p.surface = nullptr;
-        return t;
-    }
-    return nullptr;
+    for (auto it = uploaded_.begin(); it != uploaded_.end(); ++it)
+        if (it->first == file) {
+            SDL_Texture* t = it->second;
+            uploaded_.erase(it);
+            return t;
+        }
+    SDL_Surface* surface = decoder_ ? decoder_->Take(file) : nullptr;
+    if (!surface) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    return t;
 }
 
 SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
@@ -204,7 +172,7 @@ SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
         }
     SheetTexture t;
     t.sheet = &sheet;
-    t.texture = prefetched_.empty() ? nullptr : TakePrefetched(sheet.imageFile);
+    t.texture = TakePrefetched(sheet.imageFile);
     if (!t.texture) {
         // Measured before it is decoded: a header may claim more pixels than there is memory.
         const std::string refused = PictureRefusal(sheet.imageFile);

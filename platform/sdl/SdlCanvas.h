@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -25,6 +26,7 @@
 
 #include "render/Canvas.h"
 #include "render/Sprite.h"
+#include "sdl/PictureDecoder.h"
 
 namespace draug {
 
@@ -53,6 +55,8 @@ public:
 
     // Starts decoding these picture files (paths as the sheets name them) off this thread.
     void Prefetch(std::vector<std::string> imageFiles);
+    // Takes over a decoder started before the canvas (before the window opened).
+    void Prefetch(std::unique_ptr<PictureDecoder> decoder);
     // Once a frame: one picture the decoder has finished becomes a texture.
     void UploadPrefetched();
     // Waits for the decoder to finish every picture it was given (tests, benches).
@@ -103,12 +107,6 @@ private:
     // out of the prefetched ones; null when it was not given or could not be decoded.
     SDL_Texture* TakePrefetched(const std::string& file);
     void StopPrefetch();
-    struct Prefetched {
-        std::string file;
-        SDL_Surface* surface = nullptr;  // decoded, not yet a texture
-        SDL_Texture* texture = nullptr;  // uploaded, not yet taken
-        bool decoded = false, taken = false;
-    };
     TTF_Font* Font(int pixelSize, bool bold);
     float PixelScale() const;  // real screen pixels per logical pixel
     const TextEntry* RenderedText(const std::string& utf8, int pixelSize, bool bold);
@@ -129,12 +127,8 @@ private:
     bool warmUpStarted_ = false;
     int warmedKinds_ = 0;
     std::vector<SheetTexture> sheets_;
-    std::mutex prefetchMutex_;
-    std::condition_variable prefetchDone_;
-    std::vector<Prefetched> prefetched_;  // fixed once Prefetch has started the thread
-    size_t uploaded_ = 0;                 // entries before this one are textures or taken
-    bool stopPrefetch_ = false;
-    std::thread prefetcher_;
+    std::unique_ptr<PictureDecoder> decoder_;
+    std::vector<std::pair<std::string, SDL_Texture*>> uploaded_;  // decoded ahead, not yet a sheet's
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     bool fontWarned_ = false;
     std::list<TextEntry> textLru_;  // most recently drawn first

@@ -366,11 +366,22 @@ TEST_F(SdlCanvasFixture, PicturesDecodedAheadDrawAsThoseDecodedOnUse) {
     SpriteSheet* sheet = SpriteLibrary::Get("probe");
     ASSERT_NE(sheet, nullptr);
     const SpriteFrame& split = *sheet->Frame("split");
-    for (bool uploadedFirst : {true, false}) {
-        SCOPED_TRACE(uploadedFirst ? "uploaded in an earlier frame" : "taken as it is drawn");
+    enum class Ahead { UploadedFirst, TakenAsDrawn, DecoderHandedOver };
+    for (Ahead ahead : {Ahead::UploadedFirst, Ahead::TakenAsDrawn, Ahead::DecoderHandedOver}) {
+        SCOPED_TRACE(ahead == Ahead::UploadedFirst  ? "uploaded in an earlier frame"
+                     : ahead == Ahead::TakenAsDrawn ? "taken as it is drawn"
+                                                    : "decoder started before the canvas had it");
+        const bool uploadedFirst = ahead == Ahead::UploadedFirst;
         sdl->DropTextures();
         sdl->Clear({0, 0, 0, 1});
-        sdl->Prefetch({SpriteLibrary::AssetsDir() + "/sprites/missing.png", sheet->imageFile});
+        std::vector<std::string> files{SpriteLibrary::AssetsDir() + "/sprites/missing.png", sheet->imageFile};
+        if (ahead == Ahead::DecoderHandedOver) {
+            auto decoder = std::make_unique<PictureDecoder>(files);
+            decoder->WaitForAll();
+            sdl->Prefetch(std::move(decoder));
+        } else {
+            sdl->Prefetch(files);
+        }
         if (uploadedFirst) {
             sdl->FinishPrefetch();
             for (int i = 0; i < 3; ++i) sdl->UploadPrefetched();
