@@ -7,17 +7,20 @@ namespace draug::game::test {
 namespace {
 
 // The arena with the battle's rule: the layer Enemies does not meet itself, and the spacing
-// keeps its bodies apart instead (when `spaced`).
-void BattleRules(Arena& a, bool spaced) {
+// keeps its bodies `gap` apart instead (when `spaced`).
+void BattleRules(Arena& a, bool spaced, float gap = 0) {
     a.w.Physics().SetLayerCollision(8, 8, false);
-    if (spaced) a.w.CreateEntity("EnemySpacing")->AddScript<EnemySpacing>();
+    if (!spaced) return;
+    auto* spacing = a.w.CreateEntity("EnemySpacing")->AddScript<EnemySpacing>();
+    spacing->gap = gap;
+    spacing->strength = 1;
 }
 
 // Two draugs walk toward -x at the player, 1.2 apart; the first stops to swing at the player,
-// the second comes up behind it and waits there, its box against the first's (0.8 wide).
+// the second comes up behind it and waits there, its box 0.1 from the first's (0.8 wide).
 TEST(EnemySpacing, TheDraugBehindQueuesBehindTheOneThatStoppedAtThePlayer) {
     Arena a;
-    BattleRules(a, true);
+    BattleRules(a, true, 0.1f);
     a.MovePlayer(-3.5f);
     Entity* front = a.Draug(0);
     Entity* back = a.Draug(1.2f);
@@ -29,8 +32,8 @@ TEST(EnemySpacing, TheDraugBehindQueuesBehindTheOneThatStoppedAtThePlayer) {
         swung = swung || front->GetScript<DraugController>()->attacking;
     }
     EXPECT_TRUE(swung) << "the first draug reached the player";
-    EXPECT_GT(closest, 0.75f) << "the second draug walked into the first (by more than a step's walk)";
-    EXPECT_LT(back->Position().x - front->Position().x, 0.9f) << "the second draug came up behind the first";
+    EXPECT_GT(closest, 0.89f) << "the second draug walked into the first";
+    EXPECT_LT(back->Position().x - front->Position().x, 0.95f) << "the second draug came up behind the first";
     EXPECT_EQ(a.Errors(), 0);
 }
 

@@ -14,6 +14,7 @@ namespace draug::game {
 void EnemySpacing::OnPhysicsStep() {
     const std::vector<Collider*>& solids = GetWorld().Physics().SolidsOnLayer(kLayerEnemies);
     members_.clear();
+    const float step = FixedDeltaTime();
     for (size_t i = 0; i < solids.size(); ++i) {
         const Collider* c = solids[i];
         Entity* host = c->HostEntity();
@@ -24,7 +25,9 @@ void EnemySpacing::OnPhysicsStep() {
         const Vec2 size = c->shape == ShapeKind::Circle ? Vec2{2 * c->radius, 2 * c->radius} : c->size;
         const Vec3 at = shapeOwner.Position();
         Member m;
-        m.x = at.x + c->offset.x * scale.x;
+        // Where this step will carry it at its last speed: walkers keep theirs from step to
+        // step, so neighbours end the step `gap` apart rather than a step's walk into each other.
+        m.x = at.x + c->offset.x * scale.x + body->Velocity().x * step;
         const float y = at.y + c->offset.y * scale.y;
         m.halfWidth = 0.5f * size.x * std::fabs(scale.x);
         const float halfHeight = 0.5f * size.y * std::fabs(scale.y);

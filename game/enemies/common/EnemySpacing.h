@@ -2,7 +2,8 @@
 // Keeps the enemies on foot of a scene from standing inside each other, in place of the
 // physical collisions between them (which a crowd of hundreds turns into a heap of contacts).
 // Once a fixed step, before the bodies move, it sorts the body shapes on the layer Enemies by
-// the x of their centres and walks the neighbours in that order: two whose boxes overlap, side
+// the x their centres will have after the step at their present speeds, and walks the
+// neighbours in that order: two whose boxes would overlap, side
 // by side and at heights that meet, are pushed apart along x until their boxes stand `gap`
 // apart, each by the share of the other's mass (a body that is not dynamic does not move).
 // `strength` is the part of the overlap taken away in one step (1: all of it, as a rigid
@@ -32,7 +33,7 @@ public:
 
 private:
     struct Member {
-        float x = 0;        // the box's centre
+        float x = 0;        // the box's centre after the step
         float halfWidth = 0;
         float lowY = 0, highY = 0;
         float share = 0;    // the inverse mass: 0 for a body that does not move
