@@ -70,5 +70,22 @@ TEST(EnemySpacing, ACrowdOnOneSpotSpreadsSideBySide) {
     }
 }
 
+// A solid shape on the layer with no body (a boss that stands where it is) is not moved: a
+// draug dropped half into it is pushed out all the way on its own side.
+TEST(EnemySpacing, AShapeWithNoBodyStaysAndTheDraugIsPushedOffIt) {
+    Arena a;
+    BattleRules(a, true, 0.1f);
+    Entity* post = a.w.CreateEntity("Post");
+    post->SetLayer(8);
+    post->SetLocalPosition({3, kGroundTop, 0});
+    auto* shape = post->AddComponent<Collider>();
+    shape->size = {2, 5};
+    shape->offset = {0, 2.5f};
+    Entity* d = a.Draug(2.5f);
+    a.Run(0.5);  // still spawning: it does not walk
+    EXPECT_EQ(post->Position().x, 3);
+    EXPECT_NEAR(d->Position().x, 1.5f, 0.01f) << "half the post's width, the draug's and the gap left of its centre";
+}
+
 }  // namespace
 }  // namespace draug::game::test

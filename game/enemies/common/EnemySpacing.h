@@ -5,7 +5,7 @@
 // the x their centres will have after the step at their present speeds, and walks the
 // neighbours in that order: two whose boxes would overlap, side
 // by side and at heights that meet, are pushed apart along x until their boxes stand `gap`
-// apart, each by the share of the other's mass (a body that is not dynamic does not move).
+// apart, each by the share of the other's mass (a shape with no dynamic body does not move).
 // `strength` is the part of the overlap taken away in one step (1: all of it, as a rigid
 // contact would). So a draug walking into the back of another is held behind it, or pushes it
 // along when it is idle, and a crowd spreads into a queue. Only neighbours in the sorted order
@@ -37,7 +37,7 @@ private:
         float halfWidth = 0;
         float lowY = 0, highY = 0;
         float share = 0;    // the inverse mass: 0 for a body that does not move
-        Entity* mover = nullptr;  // the entity of the body
+        Entity* mover = nullptr;  // the entity of the body, if it moves
         size_t order = 0;   // place in the physics list: breaks ties in x the same way each run
     };
     std::vector<Member> members_;  // kept between steps so that a step allocates nothing
