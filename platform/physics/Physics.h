@@ -175,6 +175,9 @@ public:
     // zones included, each collider on its own (not one per body), in creation order.
     std::vector<Collider*> OverlapCircle(Vec2 center, float radius, LayerMask mask);
     std::vector<Collider*> OverlapPoint(Vec2 point, LayerMask mask = LayerMask{~0u});
+    // The solid (not trigger) colliders on a layer that are in the world now, enabled and
+    // active; the list changes as colliders come and go, so it is read afresh each time.
+    const std::vector<Collider*>& SolidsOnLayer(int layer) const { return solidsByLayer_[layer & 31]; }
 
 private:
     friend class Body;
