@@ -79,9 +79,13 @@ void World::RenameIndexed(Entity* e, const std::string& oldName, const std::stri
     byName_[newName].emplace(e->Serial(), e);
 }
 
-void World::Register(Object* o, std::type_index type, uint64_t serial) { typeIndex_[type].emplace(serial, o); }
+void World::Register(Object* o, std::type_index type, uint64_t serial) {
+    typeIndex_[type].emplace(serial, o);
+    ++componentSetVersion_;
+}
 
 void World::Unregister(Object* o, std::type_index type, uint64_t serial) {
+    ++componentSetVersion_;
     auto it = typeIndex_.find(type);
     if (it == typeIndex_.end()) return;
     it->second.erase(serial);

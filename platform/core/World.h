@@ -102,6 +102,9 @@ public:
         if (it == typeIndex_.end()) return;
         for (auto& [serial, o] : it->second) fn(static_cast<T*>(o));
     }
+    // Changes whenever a component or script of any type is added or removed: a list of
+    // components kept from an earlier frame is still whole while this reads the same.
+    uint64_t ComponentSetVersion() const { return componentSetVersion_; }
     const std::vector<std::unique_ptr<Entity>>& Entities() const { return entities_; }
     size_t EntityCount() const { return entities_.size(); }
     void Destroy(Entity* e);  // marks e and its children; freed at the end of the frame
@@ -270,6 +273,7 @@ private:
     void RefreshLiveOf(const Entity& e);  // every script of e
     std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
     std::unordered_map<std::type_index, std::map<uint64_t, Object*>> typeIndex_;
+    uint64_t componentSetVersion_ = 0;  // see ComponentSetVersion
     std::vector<Script*> beginQueue_;
     std::vector<Entity*> writtenTransforms_;
     bool transformWatchPaused_ = false;

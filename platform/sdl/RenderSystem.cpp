@@ -121,17 +121,23 @@ void RenderSystem::DrawSprites(World& world, const Camera& camera) {
     ScreenMapping view(camera);
     // Everything, the camera included, is drawn where it is between the last two steps.
     Vec2 cameraShift = world.DrawOffset(camera.GetEntity());
-    world.ForEachComponent<Sprite>([&](Sprite* s) {
-        if (!SpriteIsDrawn(*s) || s->tint.a <= 0) return;
+    if (spritesOf_ != &world || spritesVersion_ != world.ComponentSetVersion()) {
+        sprites_.clear();
+        world.ForEachComponent<Sprite>([this](Sprite* s) { sprites_.push_back(s); });
+        spritesOf_ = &world;
+        spritesVersion_ = world.ComponentSetVersion();
+    }
+    for (Sprite* s : sprites_) {
+        if (!SpriteIsDrawn(*s) || s->tint.a <= 0) continue;
         SpriteSheet* sheet = nullptr;
         const SpriteFrame* frame = s->CurrentFrame(sheet);
-        if (!frame || frame->w <= 0 || frame->h <= 0) return;
+        if (!frame || frame->w <= 0 || frame->h <= 0) continue;
         SpritePlacement p = Place(*s, *sheet, *frame, view, world.DrawOffset(s->GetEntity()) - cameraShift);
         // Off the screen by more than its diagonal (whatever the pivot and turn): skip it.
         float reach = std::fabs(p.size.x) + std::fabs(p.size.y);
-        if (p.at.x + reach < 0 || p.at.y + reach < 0 || p.at.x - reach > screen.x || p.at.y - reach > screen.y) return;
+        if (p.at.x + reach < 0 || p.at.y + reach < 0 || p.at.x - reach > screen.x || p.at.y - reach > screen.y) continue;
         items_.push_back({SpriteDrawKey::Of(*s), {sheet, frame, p.at, p.size, p.degrees, s->tint}});
-    });
+    }
     // The items come in the same order frame after frame and their keys seldom change, so
     // last frame's order usually still sorts them: checking it costs one pass, sorting anew
     // many. Keys are unique (the serial), so any order that sorts them is the order.

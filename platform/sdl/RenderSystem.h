@@ -82,6 +82,12 @@ private:
 
     Canvas& canvas_;
     std::function<void(Color)> clear_;
+    // Every sprite of the world, in creation order, as of the world's component set version
+    // below: walked every frame instead of the world's index, and made again when a component
+    // or script came or went (a removed sprite is never read through it).
+    std::vector<Sprite*> sprites_;
+    const World* spritesOf_ = nullptr;
+    uint64_t spritesVersion_ = 0;
     std::vector<Item> items_;      // reused every frame
     std::vector<uint32_t> order_;  // items_ in drawing order, kept from the last frame
     std::vector<FrameDraw> draws_;  // this frame's, in that order

@@ -162,6 +162,15 @@ TEST_F(RenderFixture, SpritesDrawBackToFront) {
     ASSERT_FALSE(canvas.calls.empty());
     EXPECT_EQ(canvas.calls.back().frame, SpriteLibrary::Get("probe")->Frame("block"));
     EXPECT_EQ(canvas.calls.back().size, (Vec2{72, 72}));  // 32 pixels at 32 a unit, 72 pixels a unit
+
+    // Sprites come and go between frames: the one freed is not drawn (nor read), the newcomer is.
+    AddSprite("late", SortingLayer::Effects, 0, 0);
+    sky->GetEntity().Destroy();
+    world.Frame(0.02f);  // frees it and "dying"
+    canvas.calls.clear();
+    render->Draw(world);
+    EXPECT_EQ(SpriteOrder(), (std::vector<std::string>{"spark", "actorFurtherBack", "actor", "actorTwin", "actorNearer",
+                                                        "actorInFront", "late"}));
 }
 
 TEST_F(RenderFixture, SpritePlacementFollowsTheTransform) {
