@@ -72,7 +72,17 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 // The nearest Body at or above the entity, or null.
 Body* HostBody(Entity& e) { return e.GetComponentInParent<Body>(); }
 
+// Whether neither the entity nor any entity above it is turned: most are not (characters
+// face left and right by their x scale), and then their angle is 0 and they are not mirrored
+// by a turn, without the trigonometry below (which gives exactly those for them).
+bool Unturned(const Entity& e) {
+    for (const Entity* p = &e; p; p = p->Parent())
+        if (!(p->Rotation() == Vec3{0, 0, 0})) return false;
+    return true;
+}
+
 float AngleOf(const Entity& e) {
+    if (Unturned(e)) return 0;
     Vec2 r = e.Right();
     return std::atan2(r.y, r.x);
 }
@@ -80,6 +90,7 @@ float AngleOf(const Entity& e) {
 // Whether the entity is mirrored by a half turn about x or y rather than turned in the plane:
 // its x and y axes then make a left-handed pair.
 bool MirroredByRotation(const Entity& e) {
+    if (Unturned(e)) return false;
     Vec2 r = e.Right(), u = e.Up();
     return r.x * u.y - r.y * u.x < 0;
 }
@@ -713,14 +724,13 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) {
             Prefetch(bodyNatives_[i + kPrefetchAhead], 2);
-            Prefetch(bodyEntities_[i + kPrefetchAhead], 2);
+            Prefetch(bodyEntities_[i + kPrefetchAhead]);
         }
         const b2Body* body = B2(bodyNatives_[i]);
         if (body->GetType() == b2_staticBody) continue;
         Entity& e = *bodyEntities_[i];
         b2Vec2 p = body->GetPosition();
-        Vec3 cur = e.Position();
-        if (cur.x != p.x || cur.y != p.y) e.SetPosition({p.x, p.y, cur.z});
+        e.SetPositionFromStep({p.x, p.y}, owner_);
         if (!body->IsFixedRotation()) {
             Vec3 r = e.Rotation();
             e.SetRotation({r.x, r.y, body->GetAngle() / kDegToRad});
