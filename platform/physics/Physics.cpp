@@ -574,8 +574,16 @@ void PhysicsWorld::DropZonePairs(Collider* c) {
 void PhysicsWorld::UpdateZones() {
     // A zone at rest (nothing above it moved since it was placed: a crowd standing, a wall's
     // sensor) keeps its place and box.
-    for (Collider* z : zones_)
+    // A crowd's zones lie all over the heap, each read over four lines, and their entities
+    // too: ask for the zones ahead, and for the entity of one half as far ahead (its zone's
+    // first line, which holds the entity, has come by then).
+    const size_t count = zones_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) Prefetch(zones_[i + kPrefetchAhead], 4);
+        if (i + kPrefetchAhead / 2 < count) Prefetch(&zones_[i + kPrefetchAhead / 2]->GetEntity(), 2);
+        Collider* z = zones_[i];
         if (ChainVersion(z->GetEntity()) != z->placedVersion_ || !(z->offset == z->placedOffset_)) PlaceZone(*z);
+    }
     auto meets = [this](const Collider* z, const Collider* c, bool cMoves) {
         if (z->host_ && z->host_ == c->host_) return false;  // parts of one body
         if (!z->zoneMoves_ && !cMoves) return false;          // neither ever moves
@@ -585,7 +593,9 @@ void PhysicsWorld::UpdateZones() {
         return a->zoneLower_.x <= b->zoneUpper_.x && b->zoneLower_.x <= a->zoneUpper_.x &&
                a->zoneLower_.y <= b->zoneUpper_.y && b->zoneLower_.y <= a->zoneUpper_.y;
     };
-    for (Collider* z : zones_) {
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kPrefetchAhead < count) Prefetch(zones_[at + kPrefetchAhead], 4);
+        Collider* z = zones_[at];
         found_.clear();
         const Collider::Zone& zone = *z->zone_;
         const b2Shape& shape = zone.Shape(z->shape);
