@@ -17,7 +17,7 @@ namespace draug {
 class Script;
 class World;
 
-class alignas(64) Entity : public Object {
+class Entity : public Object {
 public:
     ~Entity() override;
 
@@ -127,10 +127,11 @@ public:
 
 private:
     friend class World;
-    // What every frame's passes over the entities read and write comes first, together, and
-    // the entity starts a cache line (alignas below): where it is and was, its parent, whether
-    // it is live and how often its transform was written fill that first line, so that a crowd
-    // of thousands costs one line an entity as physics writes their places back.
+    // What every frame's passes over the entities read and write comes first, together: where
+    // it is and was, its parent, whether it is live and how often its transform was written
+    // fill the first 64 bytes, so that a crowd of thousands costs about a cache line an entity
+    // as physics writes their places back. (Starting each entity on a line of its own measured
+    // slower: the aligned allocations spread the crowd over more memory.)
     Entity* parent_ = nullptr;
     Vec3 localPosition_{};
     // Where the entity was before and after the last physics step (drawing between steps),

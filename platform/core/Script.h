@@ -52,7 +52,7 @@ struct ContactEvent {
     Ref<Collider> own;       // this entity's collider
 };
 
-class alignas(64) Script : public Object {
+class Script : public Object {
 public:
     ~Script() override;
 
@@ -104,9 +104,9 @@ private:
     friend class Entity;
     friend class World;
     enum : uint8_t { kFrameHook = 1, kPhysicsStepHook = 2, kLateFrameHook = 4 };
-    // What every frame's calls of the hooks read fills the first cache line, which the script
-    // starts (alignas above), and the fields of its class begin the next: a pass over a crowd's
-    // scripts then reads two lines a script, both asked for ahead. The rest waits in rare_.
+    // What every frame's calls of the hooks read fills the first 64 bytes, and the fields of
+    // its class follow at once: a pass over a crowd's scripts reads the hot fields of the base
+    // and of a small class in about two cache lines, asked for ahead. The rest waits in rare_.
     Entity* entity_ = nullptr;
     uint32_t slot_ = 0;        // where it is in the world's list of scripts
     bool enabled_ = true;
