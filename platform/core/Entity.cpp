@@ -133,6 +133,24 @@ void Entity::SetLocalPosition(Vec3 p) {
     NoteTransformWrite();
 }
 
+void Entity::SetPositionFromStep(Vec2 p, const World& w) {
+    if (parent_ || !w.stepping_) {
+        Vec3 cur = Position();
+        if (cur.x != p.x || cur.y != p.y) SetPosition({p.x, p.y, cur.z});
+        return;
+    }
+    if (localPosition_.x == p.x && localPosition_.y == p.y) return;
+    // As SetLocalPosition within a step.
+    if (fromStep_ != w.stepSerial_) {
+        fromStep_ = w.stepSerial_;
+        stepFrom_ = localPosition_.xy();
+    }
+    localPosition_.x = p.x;
+    localPosition_.y = p.y;
+    ++transformVersion;
+    if (transformWatched_ && !transformListed_ && !w.transformWatchPaused_) NoteListed();
+}
+
 Vec3 Entity::Position() const {
     if (!parent_) return localPosition_;
     Vec2 w = parent_->TransformPoint(localPosition_.xy());
@@ -196,10 +214,12 @@ void Entity::SetParent(Entity* parent, bool keepWorldPosition) {
 
 void Entity::NoteTransformWrite() {
     ++transformVersion;
-    if (transformWatched_ && !transformListed_ && !world_->transformWatchPaused_) {
-        transformListed_ = true;
-        world_->writtenTransforms_.push_back(this);
-    }
+    if (transformWatched_ && !transformListed_ && !world_->transformWatchPaused_) NoteListed();
+}
+
+void Entity::NoteListed() {
+    transformListed_ = true;
+    world_->writtenTransforms_.push_back(this);
 }
 
 void Entity::NotifyShapeChanged() {
@@ -257,8 +277,8 @@ void Entity::AttachScript(std::unique_ptr<Script> s, bool enabled) {
     raw->entity_ = this;
     raw->enabled_ = enabled;
     raw->serial_ = world_->NextSerial();
-    if (const std::string* n = ScriptRegistry::NameOf(typeid(*raw))) raw->className_ = *n;
-    else raw->className_ = typeid(*raw).name();
+    if (const std::string* n = ScriptRegistry::NameOf(typeid(*raw))) raw->GetRare().className = *n;
+    else raw->GetRare().className = typeid(*raw).name();
     scripts_.push_back(std::move(s));
     world_->OnScriptAttached(raw);
 }
@@ -273,7 +293,7 @@ Script* Entity::AddScriptByName(const std::string& className, bool enabled) {
 
 Script* Entity::GetScriptByName(const std::string& className) const {
     for (auto& s : scripts_)
-        if (!s->removed_ && s->className_ == className) return s.get();
+        if (!s->removed_ && s->ClassName() == className) return s.get();
     return nullptr;
 }
 

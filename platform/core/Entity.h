@@ -127,18 +127,20 @@ public:
 
 private:
     friend class World;
-    // What every frame's passes over the entities read comes first, together: where it is and
-    // was, its parent and whether it is live (a crowd of thousands then costs a cache line an
-    // entity, not three).
+    // What every frame's passes over the entities read and write comes first, together: where
+    // it is and was, its parent, whether it is live and how often its transform was written
+    // fill the first 64 bytes, so that a crowd of thousands costs about a cache line an entity
+    // as physics writes their places back. (Starting each entity on a line of its own measured
+    // slower: the aligned allocations spread the crowd over more memory.)
     Entity* parent_ = nullptr;
-    World* world_;
     Vec3 localPosition_{};
     // Where the entity was before and after the last physics step (drawing between steps),
     // noted as it is moved, so that a frame does not visit every entity to note them: stepFrom_
     // holds as fromStep_ is the world's last step (it was moved in that step), stepTo_ as
-    // toStep_ is (it was moved again since; else it stands where that step left it).
-    Vec2 stepFrom_{}, stepTo_{};
-    uint32_t fromStep_ = 0, toStep_ = 0;
+    // toStep_ is (it was moved again since; else it stands where that step left it). stepTo_
+    // is written outside the steps only, and sits further down.
+    uint32_t fromStep_ = 0;
+    Vec2 stepFrom_{};
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool transformWatched_ = false;
@@ -152,6 +154,10 @@ public:
     // transforms (World::TakeWrittenTransforms): the physics layer watches its bodies' entities
     // so that a step looks only at the ones scripts moved.
     void WatchTransform() { transformWatched_ = true; }
+    // For the physics layer, as a step of `world` (this entity's) writes back where a body
+    // went: puts the entity at a world point as SetPosition does, when it is not there yet. A
+    // root entity moved within a step reads and writes its first cache line only.
+    void SetPositionFromStep(Vec2 point, const World& world);
 
 private:
     Entity(World& world, std::string name, uint64_t serial);
@@ -161,7 +167,15 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     void NotifyShapeChanged();
     void NoteTransformWrite();
+    void NoteListed();  // puts it on the world's list of written transforms
 
+    // The second line: what placing it in the world reads besides (a zone or a collider on it
+    // as the step begins), then the world, and where it went after the last step.
+    Vec3 rotation_{};
+    Vec3 localScale_{1, 1, 1};
+    World* world_;
+    Vec2 stepTo_{};
+    uint32_t toStep_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -170,8 +184,6 @@ private:
     bool torn_ = false;  // its parts and scripts have left the world's indexes: it may be freed
     bool keepAcrossScenes_ = false;
     bool everActivated_ = false;
-    Vec3 rotation_{};
-    Vec3 localScale_{1, 1, 1};
     std::vector<Entity*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<Script>> scripts_;

@@ -5,9 +5,18 @@
 
 namespace draug {
 
+// The hot fields fill the first line exactly: a field added to Script belongs in Rare.
+static_assert(sizeof(Script) == 64);
+
 Script::~Script() {
-    for (auto& w : sequences_)
+    if (!rare_) return;
+    for (auto& w : rare_->sequences)
         if (auto s = w.lock()) s->Destroy();
+}
+
+const std::string& Script::ClassName() const {
+    static const std::string none;
+    return rare_ ? rare_->className : none;
 }
 
 World& Script::GetWorld() const { return entity_->GetWorld(); }
@@ -30,13 +39,13 @@ void Script::StopAllSequences() { GetWorld().EndSequencesOf(this); }
 float Script::DeltaTime() const { return GetWorld().DeltaTime(); }
 float Script::FixedDeltaTime() const { return GetWorld().FixedDeltaTime(); }
 
-Script::Faults& Script::GetFaults() {
-    if (!faults_) faults_ = std::make_unique<Faults>();
-    return *faults_;
+Script::Rare& Script::GetRare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
 }
 
 bool Script::RepeatsSequenceFault(const std::string& fault) {
-    Faults& f = GetFaults();
+    Rare& f = GetRare();
     if (fault == f.sequence) return true;
     f.sequence = fault;
     return false;

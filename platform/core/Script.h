@@ -78,7 +78,7 @@ public:
 
     Entity& GetEntity() const { return *entity_; }
     World& GetWorld() const;
-    const std::string& ClassName() const { return className_; }
+    const std::string& ClassName() const;
     uint64_t Serial() const { return serial_; }
 
     bool IsEnabled() const { return enabled_; }
@@ -91,7 +91,7 @@ public:
     // Starts a sequence owned by this script; its first stretch runs before Start returns.
     SequenceHandle Start(Sequence sequence);
     void StopAllSequences();
-    size_t TrackedSequenceCount() const { return sequences_.size(); }  // running or not yet forgotten
+    size_t TrackedSequenceCount() const { return rare_ ? rare_->sequences.size() : 0; }  // running or not yet forgotten
     // Called as a sequence of this script stops on a fault: true when the last one to stop
     // stopped the same way (a sequence started again every frame is then logged once).
     bool RepeatsSequenceFault(const std::string& fault);
@@ -104,29 +104,30 @@ private:
     friend class Entity;
     friend class World;
     enum : uint8_t { kFrameHook = 1, kPhysicsStepHook = 2, kLateFrameHook = 4 };
-    // What every frame's calls of the hooks read comes first, together.
+    // What every frame's calls of the hooks read fills the first 64 bytes, and the fields of
+    // its class follow at once: a pass over a crowd's scripts reads the hot fields of the base
+    // and of a small class in about two cache lines, asked for ahead. The rest waits in rare_.
     Entity* entity_ = nullptr;
+    uint32_t slot_ = 0;        // where it is in the world's list of scripts
     bool enabled_ = true;
     bool begun_ = false;
     bool removed_ = false;
-    bool faulted_ = false;     // faults_ holds the hook that last failed
+    bool faulted_ = false;     // rare_ holds the hook that last failed
     uint8_t unusedHooks_ = 0;  // the hooks of every frame found to be the ones above
-    uint32_t slot_ = 0;        // where it is in the world's list of scripts
-    std::string className_;
     uint64_t serial_ = 0;
-    std::vector<std::weak_ptr<SequenceState>> sequences_;
-    // The fault this script's hook last logged, while it keeps repeating: a hook that fails
-    // the same way every frame is reported when it starts failing and when it stops. Made at
-    // the first fault, so that a script that never fails stays small (the fields of its class
-    // then sit near its hot ones above).
-    struct Faults {
+    // What a script reads now and then: its class's name, its sequences, and the fault its
+    // hook last logged while it keeps repeating (a hook that fails the same way every frame is
+    // reported when it starts failing and when it stops). Made as the script is attached.
+    struct Rare {
+        std::string className;
+        std::vector<std::weak_ptr<SequenceState>> sequences;
         std::string hook;
         std::string text;
         int repeats = 0;
         std::string sequence;  // how its last stopped sequence stopped
     };
-    std::unique_ptr<Faults> faults_;
-    Faults& GetFaults();
+    std::unique_ptr<Rare> rare_;
+    Rare& GetRare();
 };
 
 }  // namespace draug

@@ -174,8 +174,8 @@ void World::Guard(Script* s, const char* hook, Fn&& fn) {
     ++hookDepth_;
     try {
         fn();
-        if (s->faulted_ && s->faults_->hook == hook) {
-            Script::Faults& f = *s->faults_;
+        if (s->faulted_ && s->rare_->hook == hook) {
+            Script::Rare& f = *s->rare_;
             if (f.repeats > 0)
                 Log::Info(s->ClassName() + "." + hook + " on '" + s->GetEntity().Path() + "' runs again; the fault came " +
                           std::to_string(f.repeats + 1) + " times in a row");
@@ -185,7 +185,7 @@ void World::Guard(Script* s, const char* hook, Fn&& fn) {
         }
     } catch (const std::exception& ex) {
         // The same fault again from the same hook is counted, not written again.
-        Script::Faults& f = s->GetFaults();
+        Script::Rare& f = s->GetRare();
         if (f.hook == hook && f.text == ex.what()) {
             ++f.repeats;
         } else {
@@ -261,7 +261,7 @@ SequenceHandle World::StartSequence(Script& owner, Sequence seq) {
     sequences_.push_back(st);
     // Forget ended sequences now and then, so a script that starts one every frame does not
     // collect them for the rest of the battle.
-    auto& mine = owner.sequences_;
+    auto& mine = owner.GetRare().sequences;
     if (mine.size() >= 16 && (mine.size() & (mine.size() - 1)) == 0)
         mine.erase(std::remove_if(mine.begin(), mine.end(), [](auto& w) { return w.expired(); }), mine.end());
     mine.push_back(st);
@@ -286,9 +286,10 @@ size_t World::RunningSequenceCount() const {
 }
 
 void World::EndSequencesOf(Script* s) {
-    for (auto& w : s->sequences_)
+    if (!s->rare_) return;
+    for (auto& w : s->rare_->sequences)
         if (auto st = w.lock()) st->Destroy();
-    s->sequences_.clear();
+    s->rare_->sequences.clear();
 }
 
 void World::EndSequencesOf(Entity* e) {

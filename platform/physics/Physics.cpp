@@ -72,7 +72,17 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 // The nearest Body at or above the entity, or null.
 Body* HostBody(Entity& e) { return e.GetComponentInParent<Body>(); }
 
+// Whether neither the entity nor any entity above it is turned: most are not (characters
+// face left and right by their x scale), and then their angle is 0 and they are not mirrored
+// by a turn, without the trigonometry below (which gives exactly those for them).
+bool Unturned(const Entity& e) {
+    for (const Entity* p = &e; p; p = p->Parent())
+        if (!(p->Rotation() == Vec3{0, 0, 0})) return false;
+    return true;
+}
+
 float AngleOf(const Entity& e) {
+    if (Unturned(e)) return 0;
     Vec2 r = e.Right();
     return std::atan2(r.y, r.x);
 }
@@ -80,6 +90,7 @@ float AngleOf(const Entity& e) {
 // Whether the entity is mirrored by a half turn about x or y rather than turned in the plane:
 // its x and y axes then make a left-handed pair.
 bool MirroredByRotation(const Entity& e) {
+    if (Unturned(e)) return false;
     Vec2 r = e.Right(), u = e.Up();
     return r.x * u.y - r.y * u.x < 0;
 }
@@ -563,8 +574,16 @@ void PhysicsWorld::DropZonePairs(Collider* c) {
 void PhysicsWorld::UpdateZones() {
     // A zone at rest (nothing above it moved since it was placed: a crowd standing, a wall's
     // sensor) keeps its place and box.
-    for (Collider* z : zones_)
+    // A crowd's zones lie all over the heap, each read over four lines, and their entities
+    // too: ask for the zones ahead, and for the entity of one half as far ahead (its zone's
+    // first line, which holds the entity, has come by then).
+    const size_t count = zones_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) Prefetch(zones_[i + kPrefetchAhead], 4);
+        if (i + kPrefetchAhead / 2 < count) Prefetch(&zones_[i + kPrefetchAhead / 2]->GetEntity(), 2);
+        Collider* z = zones_[i];
         if (ChainVersion(z->GetEntity()) != z->placedVersion_ || !(z->offset == z->placedOffset_)) PlaceZone(*z);
+    }
     auto meets = [this](const Collider* z, const Collider* c, bool cMoves) {
         if (z->host_ && z->host_ == c->host_) return false;  // parts of one body
         if (!z->zoneMoves_ && !cMoves) return false;          // neither ever moves
@@ -574,7 +593,9 @@ void PhysicsWorld::UpdateZones() {
         return a->zoneLower_.x <= b->zoneUpper_.x && b->zoneLower_.x <= a->zoneUpper_.x &&
                a->zoneLower_.y <= b->zoneUpper_.y && b->zoneLower_.y <= a->zoneUpper_.y;
     };
-    for (Collider* z : zones_) {
+    for (size_t at = 0; at < count; ++at) {
+        if (at + kPrefetchAhead < count) Prefetch(zones_[at + kPrefetchAhead], 4);
+        Collider* z = zones_[at];
         found_.clear();
         const Collider::Zone& zone = *z->zone_;
         const b2Shape& shape = zone.Shape(z->shape);
@@ -713,14 +734,13 @@ void PhysicsWorld::Step(float dt) {
     for (size_t i = 0; i < n; ++i) {
         if (i + kPrefetchAhead < n) {
             Prefetch(bodyNatives_[i + kPrefetchAhead], 2);
-            Prefetch(bodyEntities_[i + kPrefetchAhead], 2);
+            Prefetch(bodyEntities_[i + kPrefetchAhead]);
         }
         const b2Body* body = B2(bodyNatives_[i]);
         if (body->GetType() == b2_staticBody) continue;
         Entity& e = *bodyEntities_[i];
         b2Vec2 p = body->GetPosition();
-        Vec3 cur = e.Position();
-        if (cur.x != p.x || cur.y != p.y) e.SetPosition({p.x, p.y, cur.z});
+        e.SetPositionFromStep({p.x, p.y}, owner_);
         if (!body->IsFixedRotation()) {
             Vec3 r = e.Rotation();
             e.SetRotation({r.x, r.y, body->GetAngle() / kDegToRad});
