@@ -32,8 +32,20 @@ def read_frames(path):
     return rows
 
 
-def bare(runner, exe, sheet, frames):
-    out = subprocess.run(runner + [exe, sheet, str(frames)], capture_output=True, text=True, timeout=900)
+WARM_CACHE = False
+
+
+def cold_cache(work, name):
+    """The environment of a run whose GL driver starts with an empty shader cache of its own, as
+    on a machine that never ran the game: Mesa keeps the code it compiles for each way of
+    drawing on disk, so without this a run's figures depend on what earlier runs left there."""
+    if WARM_CACHE:
+        return dict(os.environ)
+    return dict(os.environ, MESA_SHADER_CACHE_DIR=os.path.join(work, name))
+
+
+def bare(runner, exe, sheet, frames, env):
+    out = subprocess.run(runner + [exe, sheet, str(frames)], capture_output=True, text=True, timeout=900, env=env)
     if out.returncode != 0:
         sys.exit(f"frame_budget: {exe} failed ({out.returncode}): {out.stderr.strip()}")
     cpu = [float(l.split()[2]) / 1000 for l in out.stdout.splitlines() if l and not l.startswith("#")]
@@ -53,21 +65,24 @@ def main():
     p.add_argument("--seed", type=int, default=3)
     p.add_argument("--shipped", action="store_true", help="the content as it ships (bosses at their own pace)")
     p.add_argument("--check", action="store_true", help="exit 1 when a frame is over the budget")
+    p.add_argument("--warm-cache", action="store_true", help="the GL driver's own shader cache, as earlier runs left it")
     a = p.parse_args()
+    global WARM_CACHE
+    WARM_CACHE = a.warm_cache
     runner = shlex.split(a.runner)
     assets = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(a.game))), "assets")
     sheet = os.path.join(assets, "sprites", "draug.png")
 
-    scale = 1.0
-    if runner:
-        native = bare([], a.native_bare, sheet, 300)
-        emulated = bare(runner, a.bare, sheet, 300)
-        scale = emulated / native
-        print(f"bare loop, ms a frame: native {native:.3f}, under {a.runner} {emulated:.3f}: x{scale:.1f}")
-    budget = BUDGET_MS * scale
-
     work = tempfile.mkdtemp(prefix="frame-budget-")
     try:
+        scale = 1.0
+        if runner:
+            native = bare([], a.native_bare, sheet, 300, cold_cache(work, "bare-native-cache"))
+            emulated = bare(runner, a.bare, sheet, 300, cold_cache(work, "bare-cache"))
+            scale = emulated / native
+            print(f"bare loop, ms a frame: native {native:.3f}, under {a.runner} {emulated:.3f}: x{scale:.1f}")
+        budget = BUDGET_MS * scale
+
         content = os.path.join(work, "content")
         shutil.copytree(a.content, content)
         if not a.shipped:
@@ -83,7 +98,7 @@ def main():
             if not a.shipped:
                 open(os.path.join(data, "profile.store"), "w").write("# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n")
             frames = os.path.join(work, f"frames{rep}.txt")
-            env = dict(os.environ, DRAUGHEIM_FRAME_TIMES=frames)
+            env = dict(cold_cache(work, f"cache{rep}"), DRAUGHEIM_FRAME_TIMES=frames)
             run = subprocess.run(runner + [a.game, "--content", content, "--bot", "good", "--seed", str(a.seed + rep),
                                            "--seconds", str(a.seconds), "--data-dir", data],
                                  env=env, capture_output=True, text=True, timeout=a.seconds * 20 + 600)
