@@ -9,7 +9,9 @@ ratio means anything on an emulated machine.
 
 By default the battle's boss fights come early (after 3 kills, each wave half as many again)
 and the profile is strong, so three minutes see all three bosses arrive, the Fallen God's
-effect included; --shipped plays the content as it ships.
+effect included; --shipped plays the content as it ships. Every run starts with an empty
+shader cache of its own, as on a machine that never ran the game (--warm-cache: the
+machine's own, as earlier runs left it).
 
 Run it under a display, pinned to cores nobody else uses:
   taskset -c 2-5 xvfb-run -a -s '-screen 0 1280x720x24' scripts/frame_budget.py
