@@ -106,7 +106,10 @@ def main():
                                  env=env, capture_output=True, text=True, timeout=a.seconds * 20 + 600)
             log = run.stderr.splitlines()
             errors = [l for l in log if "ERROR" in l or "CRITICAL" in l]
-            rows = read_frames(frames)[1:]  # after the first picture
+            rows = read_frames(frames)[1:] if os.path.exists(frames) else []  # after the first picture
+            if not rows:
+                sys.exit(f"frame_budget: {a.game} drew no frame after the first picture (exit {run.returncode}):\n" +
+                         "\n".join(log[-10:]))
             cpu = sorted(r[2] for r in rows)
             over = [r for r in rows if r[2] > budget]
             maxima.append(cpu[-1])
