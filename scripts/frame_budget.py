@@ -9,7 +9,9 @@ ratio means anything on an emulated machine.
 
 By default the battle's boss fights come early (after 3 kills, each wave half as many again)
 and the profile is strong, so three minutes see all three bosses arrive, the Fallen God's
-effect included; --shipped plays the content as it ships.
+effect included; --shipped plays the content as it ships. Every run starts with an empty
+shader cache of its own, as on a machine that never ran the game (--warm-cache: the
+machine's own, as earlier runs left it).
 
 Run it under a display, pinned to cores nobody else uses:
   taskset -c 2-5 xvfb-run -a -s '-screen 0 1280x720x24' scripts/frame_budget.py
@@ -32,8 +34,20 @@ def read_frames(path):
     return rows
 
 
-def bare(runner, exe, sheet, frames):
-    out = subprocess.run(runner + [exe, sheet, str(frames)], capture_output=True, text=True, timeout=900)
+WARM_CACHE = False
+
+
+def cold_cache(work, name):
+    """The environment of a run whose GL driver starts with an empty shader cache of its own, as
+    on a machine that never ran the game: Mesa keeps the code it compiles for each way of
+    drawing on disk, so without this a run's figures depend on what earlier runs left there."""
+    if WARM_CACHE:
+        return dict(os.environ)
+    return dict(os.environ, MESA_SHADER_CACHE_DIR=os.path.join(work, name))
+
+
+def bare(runner, exe, sheet, frames, env):
+    out = subprocess.run(runner + [exe, sheet, str(frames)], capture_output=True, text=True, timeout=900, env=env)
     if out.returncode != 0:
         sys.exit(f"frame_budget: {exe} failed ({out.returncode}): {out.stderr.strip()}")
     cpu = [float(l.split()[2]) / 1000 for l in out.stdout.splitlines() if l and not l.startswith("#")]
@@ -53,21 +67,24 @@ def main():
     p.add_argument("--seed", type=int, default=3)
     p.add_argument("--shipped", action="store_true", help="the content as it ships (bosses at their own pace)")
     p.add_argument("--check", action="store_true", help="exit 1 when a frame is over the budget")
+    p.add_argument("--warm-cache", action="store_true", help="the GL driver's own shader cache, as earlier runs left it")
     a = p.parse_args()
+    global WARM_CACHE
+    WARM_CACHE = a.warm_cache
     runner = shlex.split(a.runner)
     assets = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(a.game))), "assets")
     sheet = os.path.join(assets, "sprites", "draug.png")
 
-    scale = 1.0
-    if runner:
-        native = bare([], a.native_bare, sheet, 300)
-        emulated = bare(runner, a.bare, sheet, 300)
-        scale = emulated / native
-        print(f"bare loop, ms a frame: native {native:.3f}, under {a.runner} {emulated:.3f}: x{scale:.1f}")
-    budget = BUDGET_MS * scale
-
     work = tempfile.mkdtemp(prefix="frame-budget-")
     try:
+        scale = 1.0
+        if runner:
+            native = bare([], a.native_bare, sheet, 300, cold_cache(work, "bare-native-cache"))
+            emulated = bare(runner, a.bare, sheet, 300, cold_cache(work, "bare-cache"))
+            scale = emulated / native
+            print(f"bare loop, ms a frame: native {native:.3f}, under {a.runner} {emulated:.3f}: x{scale:.1f}")
+        budget = BUDGET_MS * scale
+
         content = os.path.join(work, "content")
         shutil.copytree(a.content, content)
         if not a.shipped:
@@ -83,13 +100,16 @@ def main():
             if not a.shipped:
                 open(os.path.join(data, "profile.store"), "w").write("# draugheim store 1\nMaxHealth=1000\nMaxDamage=60\n")
             frames = os.path.join(work, f"frames{rep}.txt")
-            env = dict(os.environ, DRAUGHEIM_FRAME_TIMES=frames)
+            env = dict(cold_cache(work, f"cache{rep}"), DRAUGHEIM_FRAME_TIMES=frames)
             run = subprocess.run(runner + [a.game, "--content", content, "--bot", "good", "--seed", str(a.seed + rep),
                                            "--seconds", str(a.seconds), "--data-dir", data],
                                  env=env, capture_output=True, text=True, timeout=a.seconds * 20 + 600)
             log = run.stderr.splitlines()
             errors = [l for l in log if "ERROR" in l or "CRITICAL" in l]
-            rows = read_frames(frames)[1:]  # after the first picture
+            rows = read_frames(frames)[1:] if os.path.exists(frames) else []  # after the first picture
+            if not rows:
+                sys.exit(f"frame_budget: {a.game} drew no frame after the first picture (exit {run.returncode}):\n" +
+                         "\n".join(log[-10:]))
             cpu = sorted(r[2] for r in rows)
             over = [r for r in rows if r[2] > budget]
             maxima.append(cpu[-1])

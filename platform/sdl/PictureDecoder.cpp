@@ -7,6 +7,28 @@
 #include "io/TextFile.h"
 
 namespace draug {
+namespace {
+
+bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+int NoPowerOfTwo(int n) {
+    while (PowerOfTwo(n)) ++n;
+    return n;
+}
+
+}  // namespace
+
+SDL_Surface* WithoutPowerOfTwoSides(SDL_Surface* picture) {
+    if (!picture) return nullptr;
+    const int w = NoPowerOfTwo(picture->w), h = NoPowerOfTwo(picture->h);
+    if (w == picture->w && h == picture->h) return picture;
+    SDL_Surface* wider = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!wider) return picture;  // drawn as it is, only readied a second time
+    SDL_FillRect(wider, nullptr, SDL_MapRGBA(wider->format, 0, 0, 0, 0));
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);  // copied as it is, alpha included
+    SDL_BlitSurface(picture, nullptr, wider, nullptr);
+    SDL_FreeSurface(picture);
+    return wider;
+}
 
 PictureDecoder::PictureDecoder(std::vector<std::string> files) {
     for (std::string& f : files) pictures_.push_back({std::move(f)});
@@ -23,7 +45,7 @@ PictureDecoder::PictureDecoder(std::vector<std::string> files) {
             // A picture refused by its header is left to the drawing thread, which says why.
             const std::string& file = pictures_[i].file;
             SDL_RWops* rw = PictureRefusal(file).empty() ? OpenForReading(file) : nullptr;
-            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            SDL_Surface* surface = WithoutPowerOfTwoSides(rw ? IMG_Load_RW(rw, 1) : nullptr);
             std::lock_guard<std::mutex> lock(mutex_);
             pictures_[i].surface = surface;
             pictures_[i].decoded = true;

@@ -12,6 +12,11 @@
 
 namespace draug {
 
+// The picture itself when no side of it is a power of two long; otherwise it is freed and a
+// copy returned with a transparent column or row added where one is (a side of 4 pixels
+// becomes 5, of 1 or 2 becomes 3), in RGBA. Null stays null.
+SDL_Surface* WithoutPowerOfTwoSides(SDL_Surface* picture);
+
 class PictureDecoder {
 public:
     explicit PictureDecoder(std::vector<std::string> files);

@@ -16,6 +16,12 @@ namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// Every texture is drawn blended and nearest-neighbour, whatever it holds.
+void ReadyTexture(SDL_Texture* t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, Vec2 logicalSize, std::string fontDir, size_t textCacheSize)
@@ -178,15 +184,17 @@ SdlCanvas::SheetTexture* SdlCanvas::FindOrLoad(SpriteSheet& sheet) {
         const std::string refused = PictureRefusal(sheet.imageFile);
         std::string why;
         SDL_RWops* file = refused.empty() ? OpenForReading(sheet.imageFile, &why) : nullptr;
-        t.texture = file ? IMG_LoadTexture_RW(renderer_, file, 1) : nullptr;
+        if (SDL_Surface* picture = WithoutPowerOfTwoSides(file ? IMG_Load_RW(file, 1) : nullptr)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, picture);
+            SDL_FreeSurface(picture);
+        }
         if (!refused.empty()) IMG_SetError("%s", refused.c_str());
         else if (!file) IMG_SetError("%s", why.empty() ? "no such file" : why.c_str());
     }
     if (!t.texture) {
         Log::Error("sprite sheet '" + sheet.name + "': cannot load " + sheet.imageFile + ": " + IMG_GetError());
     } else {
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+        ReadyTexture(t.texture);
         SDL_QueryTexture(t.texture, nullptr, nullptr, &t.w, &t.h);
     }
     sheets_.push_back(std::move(t));
@@ -322,7 +330,7 @@ SDL_Texture* SdlCanvas::FillTexture() {
     SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
     fill_ = SDL_CreateTextureFromSurface(renderer_, white);
     SDL_FreeSurface(white);
-    if (fill_) SDL_SetTextureBlendMode(fill_, SDL_BLENDMODE_BLEND);
+    if (fill_) ReadyTexture(fill_);
     return fill_;
 }
 
@@ -344,6 +352,17 @@ void SdlCanvas::FillRect(Rect r, Color c) {
 
 void SdlCanvas::OutlineRect(Rect r, Color c) {
     if (c.a <= 0) return;
+    // Fills a pixel wide along the rectangle's inside, each pixel once: the pixels of the
+    // renderer's own outline, drawn as sprites (see FillRect).
+    if (r.w > 0 && r.h > 0 && FillTexture()) {
+        FillRect({r.x, r.y, r.w, std::min(r.h, 1.0f)}, c);
+        if (r.h > 1) FillRect({r.x, r.y + r.h - 1, r.w, 1}, c);
+        if (r.h > 2) {
+            FillRect({r.x, r.y + 1, std::min(r.w, 1.0f), r.h - 2}, c);
+            if (r.w > 1) FillRect({r.x + r.w - 1, r.y + 1, 1, r.h - 2}, c);
+        }
+        return;
+    }
     SetDrawColor(c);
     SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderDrawRectF(renderer_, &f);
@@ -351,6 +370,35 @@ void SdlCanvas::OutlineRect(Rect r, Color c) {
 
 void SdlCanvas::Line(Vec2 a, Vec2 b, Color c) {
     if (c.a <= 0) return;
+    // The pixels a line through whole pixels from a's to b's takes, both ends included, one a
+    // column (or a row, if it is steeper), drawn as fills (see FillRect), one for each run of
+    // them in a row (or column).
+    if (FillTexture()) {
+        const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+        const int x1 = static_cast<int>(std::floor(b.x)), y1 = static_cast<int>(std::floor(b.y));
+        const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0), sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+        const bool alongX = dx >= dy;
+        const int steps = alongX ? dx : dy, across = alongX ? dy : dx;
+        int d = 2 * across - steps, x = x0, y = y0, runX = x0, runY = y0;
+        auto fill = [&](int endX, int endY) {  // the run from (runX, runY) to (endX, endY)
+            const int left = std::min(runX, endX), top = std::min(runY, endY);
+            FillRect({static_cast<float>(left), static_cast<float>(top), static_cast<float>(std::abs(endX - runX) + 1),
+                      static_cast<float>(std::abs(endY - runY) + 1)},
+                     c);
+        };
+        for (int i = 0; i < steps; ++i) {
+            const bool side = d >= 0;
+            d += side ? 2 * (across - steps) : 2 * across;
+            const int nx = x + (alongX || side ? sx : 0), ny = y + (!alongX || side ? sy : 0);
+            if (side) {  // the next pixel leaves the run's row (or column)
+                fill(x, y);
+                runX = nx, runY = ny;
+            }
+            x = nx, y = ny;
+        }
+        fill(x, y);
+        return;
+    }
     SetDrawColor(c);
     SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
 }
@@ -399,12 +447,14 @@ const SdlCanvas::TextEntry* SdlCanvas::RenderedText(const std::string& utf8, int
     if (!font) return nullptr;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
+    const int w = surface->w, h = surface->h;  // the text's; its texture may be a little larger
+    surface = WithoutPowerOfTwoSides(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    TextEntry entry{keyBuffer_, texture, surface->w, surface->h};
+    TextEntry entry{keyBuffer_, texture, w, h};
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     ++textRenders_;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ReadyTexture(texture);
     while (textLru_.size() >= textCapacity_) {
         TextEntry& old = textLru_.back();
         SDL_DestroyTexture(old.texture);
@@ -426,8 +476,10 @@ void SdlCanvas::Text(const std::string& utf8, Vec2 at, float pixelHeight, Color 
     float x = align == TextAlign::Left ? at.x : align == TextAlign::Center ? at.x - w * 0.5f : at.x - w;
     SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
     SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-    SDL_FRect dst{x, at.y, w, h};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    // On whole pixels of the real screen, where the text's pixels meet the screen's one to one.
+    const SDL_Rect src{0, 0, t->w, t->h};
+    SDL_FRect dst{std::round(x * scale) / scale, std::round(at.y * scale) / scale, w, h};
+    SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
 }
 
 Vec2 SdlCanvas::MeasureText(const std::string& utf8, float pixelHeight, bool bold) {

@@ -2,7 +2,11 @@
 // Drawing over an SDL_Renderer whose logical size is the game's resolution.
 //
 // Sprite sheets become textures on first use (one per sheet, kept until the canvas goes) and
-// are scaled nearest-neighbour, as pixel art wants. The pictures named to Prefetch (but for
+// are scaled nearest-neighbour, as pixel art wants. Everything the canvas draws is a texture
+// drawn that one way (blended, nearest-neighbour, no side a power of two long): fills,
+// outlines and lines are drawn with a small white picture, and text on whole screen pixels. A
+// renderer that readies code for each way of drawing it meets (a software one compiles it,
+// which under emulation takes a second) then readies it once, for the first picture. The pictures named to Prefetch (but for
 // those of sheets already loaded) are decoded on a thread of their own and handed to the
 // renderer one a frame (UploadPrefetched), so a scene change does not wait for a whole
 // sheet's decoding; a sheet drawn before its picture is ready waits for that one only.

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -544,6 +546,80 @@ TEST_F(SdlCanvasFixture, FillsCoverTheirRectangleAndTheDrawingWarmUpLeavesNothin
     sdl->DrawFrame(*sheet, *sheet->Frame("split"), {200, 100}, {64, 32}, 0, Color::White());
     SDL_RenderPresent(renderer);
     EXPECT_TRUE(near(Pixel(175, 80), 255, 0, 0));
+}
+
+// Outlines and lines are drawn with the fills' picture; they land on the pixels the
+// renderer's own outline and line drawing covers.
+TEST_F(SdlCanvasFixture, OutlinesAndLinesCoverThePixelsOfTheRenderersOwn) {
+    const struct {
+        bool outline;
+        float x0, y0, x1, y1;  // an outline's x, y, w, h; a line's two ends
+    } cases[] = {
+        {true, 100, 100, 50, 40}, {true, 300, 100, 3, 3},   {true, 400, 100, 2, 5},     {true, 500, 100, 7, 2},
+        {false, 100, 300, 160, 300}, {false, 200, 300, 200, 360}, {false, 300, 300, 340, 340}, {false, 400, 300, 497, 331},
+        {false, 600, 300, 611, 383}, {false, 800, 400, 700, 371}, {false, 1000, 380, 1030, 300},
+    };
+    auto picture = [&] {
+        SDL_RenderPresent(renderer);
+        std::vector<Uint8> lit;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) lit.push_back(Pixel(x, y).g);
+        return lit;
+    };
+    for (const auto& c : cases) {
+        sdl->Clear({0, 0, 0, 1});
+        if (c.outline) sdl->OutlineRect({c.x0, c.y0, c.x1, c.y1}, {0, 1, 0, 1});
+        else sdl->Line({c.x0, c.y0}, {c.x1, c.y1}, {0, 1, 0, 1});
+        const std::vector<Uint8> ours = picture();
+        sdl->Clear({0, 0, 0, 1});
+        SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);
+        const SDL_FRect r{c.x0, c.y0, c.x1, c.y1};
+        if (c.outline) SDL_RenderDrawRectF(renderer, &r);
+        else SDL_RenderDrawLineF(renderer, c.x0, c.y0, c.x1, c.y1);
+        const std::vector<Uint8> theirs = picture();
+        int differ = 0, first = -1;
+        for (size_t i = 0; i < ours.size(); ++i)
+            if ((ours[i] > 128) != (theirs[i] > 128) && ++differ == 1) first = static_cast<int>(i);
+        EXPECT_EQ(differ, 0) << (c.outline ? "outline " : "line ") << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1
+                             << ": first at (" << first % 1280 << ", " << first / 1280 << "), ours " << int(ours[first < 0 ? 0 : first]);
+        EXPECT_GT(std::count_if(ours.begin(), ours.end(), [](Uint8 g) { return g > 128; }), 0);
+    }
+}
+
+// A picture with a side a power of two long gets a transparent column or row more; its own
+// pixels stay as they were, alpha included.
+TEST(PictureSides, APowerOfTwoSideGrowsByATransparentPixel) {
+    const struct {
+        int w, h, grownW, grownH;
+    } cases[] = {{3, 3, 3, 3}, {4, 3, 5, 3}, {3, 8, 3, 9}, {1, 2, 3, 3}, {16, 64, 17, 65}, {456, 293, 456, 293}};
+    for (const auto& c : cases) {
+        SDL_Surface* in = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(in, nullptr);
+        SDL_FillRect(in, nullptr, SDL_MapRGBA(in->format, 200, 100, 50, 128));
+        SDL_Surface* out = WithoutPowerOfTwoSides(in);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(out->w, c.grownW) << c.w << "x" << c.h;
+        EXPECT_EQ(out->h, c.grownH) << c.w << "x" << c.h;
+        auto at = [out](int x, int y) {
+            Uint32 p = 0;
+            std::memcpy(&p, static_cast<Uint8*>(out->pixels) + y * out->pitch + x * 4, 4);
+            SDL_Color col;
+            SDL_GetRGBA(p, out->format, &col.r, &col.g, &col.b, &col.a);
+            return col;
+        };
+        const SDL_Color corner = at(c.w - 1, c.h - 1);
+        EXPECT_EQ(corner.r, 200);
+        EXPECT_EQ(corner.g, 100);
+        EXPECT_EQ(corner.a, 128);
+        if (c.grownW > c.w) {
+            EXPECT_EQ(at(c.grownW - 1, 0).a, 0);
+        }
+        if (c.grownH > c.h) {
+            EXPECT_EQ(at(0, c.grownH - 1).a, 0);
+        }
+        SDL_FreeSurface(out);
+    }
+    EXPECT_EQ(WithoutPowerOfTwoSides(nullptr), nullptr);
 }
 
 }  // namespace
