@@ -79,6 +79,24 @@ void World::RenameIndexed(Entity* e, const std::string& oldName, const std::stri
     byName_[newName].emplace(e->Serial(), e);
 }
 
+// A class's name is one string for as long as the program runs, so its hash is kept by the
+// name's address. Two copies of one class's type information (one per shared library) have
+// equal names, so they hash alike and the table takes them for one class, as type_index does.
+size_t World::TypeHash::operator()(std::type_index type) const noexcept {
+    struct Slot {
+        const char* name = nullptr;
+        size_t hash = 0;
+    };
+    // The names lie side by side in the program's data: the address is mixed before it picks
+    // a slot, so that the few classes asked for every frame seldom share one.
+    constexpr int kSlotBits = 9;
+    thread_local Slot slots[1 << kSlotBits];
+    const char* name = type.name();
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+    if (slot.name != name) slot = {name, type.hash_code()};
+    return slot.hash;
+}
+
 void World::Register(Object* o, std::type_index type, uint64_t serial) { typeIndex_[type].emplace(serial, o); }
 
 void World::Unregister(Object* o, std::type_index type, uint64_t serial) {
@@ -87,25 +105,12 @@ void World::Unregister(Object* o, std::type_index type, uint64_t serial) {
     it->second.erase(serial);
 }
 
-bool World::Findable(const Script& s) {
-    return !s.removed_ && s.entity_->ActiveInHierarchy() && !s.entity_->IsDestroyPending();
-}
-
 Object* World::FirstLive(std::type_index type) const {
     auto it = typeIndex_.find(type);
     if (it == typeIndex_.end()) return nullptr;
     for (auto& [serial, o] : it->second)
         if (Findable(*static_cast<Script*>(o))) return o;
     return nullptr;
-}
-
-std::vector<Object*> World::AllOfType(std::type_index type) const {
-    std::vector<Object*> out;
-    auto it = typeIndex_.find(type);
-    if (it == typeIndex_.end()) return out;
-    for (auto& [serial, o] : it->second)
-        if (Findable(*static_cast<Script*>(o))) out.push_back(o);
-    return out;
 }
 
 void World::RefreshLive(const Script* s) {

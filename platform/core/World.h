@@ -75,15 +75,26 @@ public:
     template <class T>
     std::vector<T*> FindScripts() const {
         std::vector<T*> out;
-        for (Object* o : AllOfType(typeid(T))) out.push_back(static_cast<T*>(o));
+        AppendLive(typeid(T), out);
         return out;
     }
     // The same for a class known by its type (ScriptRegistry::TypeOf of a class's name): the
     // live scripts of exactly that class, in creation order.
     std::vector<Script*> FindScriptsOfType(std::type_index type) const {
         std::vector<Script*> out;
-        for (Object* o : AllOfType(type)) out.push_back(static_cast<Script*>(o));
+        AppendLive(type, out);
         return out;
+    }
+    // Calls fn(T*) for every live script of exactly class T (or of the class known by its type),
+    // in creation order, with no list made: for a reader of the world, as fn must not add or
+    // remove scripts of that class.
+    template <class T, class Fn>
+    void ForEachScript(Fn&& fn) const {
+        ForEachLive(typeid(T), [&](Script* s) { fn(static_cast<T*>(s)); });
+    }
+    template <class Fn>
+    void ForEachScriptOfType(std::type_index type, Fn&& fn) const {
+        ForEachLive(type, fn);
     }
     // Every live component of a type, in creation order.
     template <class T>
@@ -243,9 +254,25 @@ private:
         for (System* s : systems_) s->OnSceneLoaded(*this);
     }
 
-    static bool Findable(const Script& s);
+    static bool Findable(const Script& s) {
+        return !s.removed_ && s.entity_->ActiveInHierarchy() && !s.entity_->IsDestroyPending();
+    }
     Object* FirstLive(std::type_index type) const;
-    std::vector<Object*> AllOfType(std::type_index type) const;
+    // The live scripts of exactly this class, in creation order, straight from the index.
+    template <class Fn>
+    void ForEachLive(std::type_index type, Fn&& fn) const {
+        auto it = typeIndex_.find(type);
+        if (it == typeIndex_.end()) return;
+        for (auto& [serial, o] : it->second) {
+            auto* s = static_cast<Script*>(o);
+            if (Findable(*s)) fn(s);
+        }
+    }
+    // The same appended to a list, as T (the class or one of its bases).
+    template <class T>
+    void AppendLive(std::type_index type, std::vector<T*>& out) const {
+        ForEachLive(type, [&](Script* s) { out.push_back(static_cast<T*>(s)); });
+    }
     void RunPendingBegins();
     void DispatchTaps();
     void ResumeSequences();
@@ -269,7 +296,11 @@ private:
     void RefreshLive(const Script* s);
     void RefreshLiveOf(const Entity& e);  // every script of e
     std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
-    std::unordered_map<std::type_index, std::map<uint64_t, Object*>> typeIndex_;
+    // Asked many times a frame: the hash of a class's name is worked out once per class.
+    struct TypeHash {
+        size_t operator()(std::type_index type) const noexcept;
+    };
+    std::unordered_map<std::type_index, std::map<uint64_t, Object*>, TypeHash> typeIndex_;
     std::vector<Script*> beginQueue_;
     std::vector<Entity*> writtenTransforms_;
     bool transformWatchPaused_ = false;
