@@ -39,7 +39,7 @@ int FacingOf(const Entity& e) {
 bool ShowsAttack(const Entity& e) {
     auto* animator = e.GetComponent<Animator>();
     if (!animator) return false;
-    const std::string state = animator->CurrentState();
+    const std::string& state = animator->CurrentState();
     static const std::string attack = "attack";
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::search(state.begin(), state.end(), attack.begin(), attack.end(),
@@ -123,6 +123,12 @@ bool BotView::Shows(const std::string& name) const {
 
 BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before, float dt) {
     BotView v;
+    // About as many as the last look saw: the lists are filled without growing step by step.
+    if (before) {
+        v.foes.reserve(before->foes.size());
+        v.hazards.reserve(before->hazards.size());
+        v.pickups.reserve(before->pickups.size());
+    }
     v.scene = world.ActiveSceneName();
     for (const std::string& name : kWatched)
         if (world.FindEntity(name)) v.shown.push_back(name);
@@ -138,9 +144,9 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         }
         if (auto* profile = world.FindScript<GameManagerScript>()) v.maxHealth = profile->maxHealth;
     }
-    for (EnemyHealth* h : world.FindScripts<EnemyHealth>()) {
+    world.ForEachScript<EnemyHealth>([&](EnemyHealth* h) {
         Entity& e = h->GetEntity();
-        if (h->dead || !e.CompareTag("Enemy")) continue;
+        if (h->dead || !e.CompareTag("Enemy")) return;
         Foe f;
         f.entity = &e;
         f.name = BaseName(e.Name());
@@ -150,13 +156,14 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         f.boss = e.GetScriptByName("BossFightScript") != nullptr;
         Measure(e, f);
         v.foes.push_back(std::move(f));
-    }
+    });
     // Only a script makes a hazard, one of the hazards' classes or an enemy's blow: those
     // scripts' entities are all that can be one, looked at in the order they were made.
-    std::vector<Entity*> carriers;
+    thread_local std::vector<Entity*> carriers;  // kept from look to look, for its room
+    carriers.clear();
     for (const auto& h : skill.hazards)
-        for (Script* s : world.FindScriptsOfType(ClassType(h.script))) carriers.push_back(&s->GetEntity());
-    for (EnemyAttackDamage* d : world.FindScripts<EnemyAttackDamage>()) carriers.push_back(&d->GetEntity());
+        world.ForEachScriptOfType(ClassType(h.script), [&](Script* s) { carriers.push_back(&s->GetEntity()); });
+    world.ForEachScript<EnemyAttackDamage>([&](EnemyAttackDamage* d) { carriers.push_back(&d->GetEntity()); });
     std::sort(carriers.begin(), carriers.end(), [](const Entity* a, const Entity* b) { return a->Serial() < b->Serial(); });
     carriers.erase(std::unique(carriers.begin(), carriers.end()), carriers.end());
     for (Entity* carrier : carriers) {
@@ -181,10 +188,10 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
             hz.fall = -world.Physics().Gravity().y * body->GravityScale();
         v.hazards.push_back(std::move(hz));
     }
-    for (CoinDropScript* c : world.FindScripts<CoinDropScript>())
-        v.pickups.push_back({c->GetEntity().Position().xy(), false, &c->GetEntity()});
-    for (HealthDropScript* h : world.FindScripts<HealthDropScript>())
-        v.pickups.push_back({h->GetEntity().Position().xy(), true, &h->GetEntity()});
+    world.ForEachScript<CoinDropScript>(
+        [&](CoinDropScript* c) { v.pickups.push_back({c->GetEntity().Position().xy(), false, &c->GetEntity()}); });
+    world.ForEachScript<HealthDropScript>(
+        [&](HealthDropScript* h) { v.pickups.push_back({h->GetEntity().Position().xy(), true, &h->GetEntity()}); });
     return v;
 }
 
