@@ -27,6 +27,7 @@ const std::string kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOv
                                 "AttackButton",   "ShopExclamationMark", "ShopWindow",
                                 "PortalDialog",   "PlayButton",          "ScorePanel"};
 const std::string kPlayer = "Player";
+const std::string kEnemyTag = "Enemy", kBlade = "DamageArea", kBossScript = "BossFightScript";
 
 bool Visible(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyPending(); }
 
@@ -74,14 +75,14 @@ void Measure(const Entity& e, BotView::Foe& f) {
     const float sx = std::fabs(e.WorldScale().x), sy = std::fabs(e.WorldScale().y);
     f.bodyLow = f.position.y;
     f.bodyHigh = f.position.y + 1.8f;
-    for (Collider* c : e.GetComponents<Collider>())
-        if (!c->trigger) {
+    for (const auto& component : e.Components())
+        if (auto* c = As<Collider>(component.get()); c && !c->trigger) {
             f.halfWidth = c->size.x * sx / 2;
             const float centre = f.position.y + c->offset.y * sy, half = c->size.y * sy / 2;
             f.bodyLow = centre - half;
             f.bodyHigh = centre + half;
         }
-    const Entity* blade = e.FindChild("DamageArea");
+    const Entity* blade = e.FindChild(kBlade);
     Collider* c = blade ? blade->GetComponent<Collider>() : nullptr;
     if (!c) return;
     const float centre = (blade->LocalPosition().x + c->offset.x) * sx, half = c->size.x * sx / 2;
@@ -146,14 +147,14 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
     }
     world.ForEachScript<EnemyHealth>([&](EnemyHealth* h) {
         Entity& e = h->GetEntity();
-        if (h->dead || !e.CompareTag("Enemy")) return;
+        if (h->dead || !e.CompareTag(kEnemyTag)) return;
         Foe f;
         f.entity = &e;
         f.name = BaseName(e.Name());
         f.position = e.Position().xy();
         f.facing = FacingOf(e);
         f.swinging = ShowsAttack(e);
-        f.boss = e.GetScriptByName("BossFightScript") != nullptr;
+        f.boss = e.GetScriptByName(kBossScript) != nullptr;
         Measure(e, f);
         v.foes.push_back(std::move(f));
     });
@@ -168,7 +169,7 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
     carriers.erase(std::unique(carriers.begin(), carriers.end()), carriers.end());
     for (Entity* carrier : carriers) {
         Entity& e = *carrier;
-        if (e.Scripts().empty() || !Visible(e) || e.CompareTag("Enemy")) continue;
+        if (e.Scripts().empty() || !Visible(e) || e.CompareTag(kEnemyTag)) continue;
         bool thrown = false, strike = false;
         for (const auto& h : skill.hazards)
             if (e.GetScriptByName(h.script)) {
