@@ -23,10 +23,11 @@ namespace draug::game {
 namespace {
 // What the bot looks for on the screen: the game-over screen and its buttons, the hub's
 // shop, score board and portal dialog, the start menu's play button.
-const std::string kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
-                                "AttackButton",   "ShopExclamationMark", "ShopWindow",
-                                "PortalDialog",   "PlayButton",          "ScorePanel"};
-const std::string kPlayer = "Player";
+// Looked up at every look, so each keeps the world's index entry for its name.
+const EntityName kWatched[] = {EntityName("GameOverScreen"), EntityName("DoubleMoneyButton"),   EntityName("GameOverHomeButton"),
+                               EntityName("AttackButton"),   EntityName("ShopExclamationMark"), EntityName("ShopWindow"),
+                               EntityName("PortalDialog"),   EntityName("PlayButton"),          EntityName("ScorePanel")};
+const EntityName kPlayer("Player");
 const std::string kEnemyTag = "Enemy", kBlade = "DamageArea", kBossScript = "BossFightScript";
 
 bool Visible(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyPending(); }
@@ -131,8 +132,8 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         v.pickups.reserve(before->pickups.size());
     }
     v.scene = world.ActiveSceneName();
-    for (const std::string& name : kWatched)
-        if (world.FindEntity(name)) v.shown.push_back(name);
+    for (const EntityName& name : kWatched)
+        if (world.FindEntity(name)) v.shown.push_back(name.Name());
     if (Entity* p = world.FindEntity(kPlayer)) {
         v.hasPlayer = true;
         v.player = p->Position().xy();

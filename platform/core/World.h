@@ -44,6 +44,25 @@ public:
     virtual int Order() const { return 0; }
 };
 
+class World;
+
+// A name looked up again and again (every frame): it keeps the world's index entry for the
+// name until that world's set of indexed names changes, so a repeated look-up hashes no
+// string. The entry holds whatever entities bear the name now, so one destroyed since reads
+// as gone.
+class EntityName {
+public:
+    explicit EntityName(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+private:
+    friend class World;
+    std::string name_;
+    mutable const World* world_ = nullptr;
+    mutable uint64_t stamp_ = 0;
+    mutable const std::map<uint64_t, Entity*>* entry_ = nullptr;  // null: no such name
+};
+
 class World {
 public:
     World();
@@ -56,6 +75,8 @@ public:
     // The first (earliest created) active entity with this name that is not being destroyed;
     // indexed by name.
     Entity* FindEntity(const std::string& name) const;
+    // The same, for a name asked for often.
+    Entity* FindEntity(const EntityName& name) const;
     // The first live script of a class: earliest created, not removed, entity active and not
     // being destroyed. Disabled scripts count. Indexed by class, so it does not grow with the
     // scene. T may also be an interface that script classes
@@ -296,6 +317,10 @@ private:
     void RefreshLive(const Script* s);
     void RefreshLiveOf(const Entity& e);  // every script of e
     std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
+    // Changes whenever a name is added to byName_ or taken out of it; drawn from one count for
+    // every world, so no two worlds (one made where another was) share a value.
+    uint64_t namesStamp_;
+    void NamesChanged();
     // Asked many times a frame: the hash of a class's name is worked out once per class.
     struct TypeHash {
         size_t operator()(std::type_index type) const noexcept;
