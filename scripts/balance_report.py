@@ -37,6 +37,8 @@ from collections import Counter
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+# Where each run's data folder goes: memory-backed where the machine has it, else the temp folder.
+RAM_DIR = "/dev/shm" if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK) else None
 LINE = re.compile(
     r"bot: battle (?P<battle>\d+) over: survived (?P<survived>[\d.]+) s, kills (?P<kills>\d+), "
     r"coins (?P<coins>\d+), wave (?P<wave>\d+), boss fights (?P<bosses>\d+), "
@@ -61,7 +63,9 @@ def find_game(given):
 
 def run(game, skill, seed, scene, battles, seconds):
     """One run of the game; returns the records of its battles."""
-    with tempfile.TemporaryDirectory(prefix="draug-balance-") as data:
+    # The data folder is thrown away after the run: in memory where the machine has it, so a
+    # coin's save does not wait on the disk.
+    with tempfile.TemporaryDirectory(prefix="draug-balance-", dir=RAM_DIR) as data:
         args = [game, "--headless", "--bot", skill, "--seed", str(seed), "--bot-battles", str(battles),
                 "--seconds", str(seconds), "--data-dir", data]
         if scene:

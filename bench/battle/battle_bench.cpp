@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
     if (builds.empty()) builds.push_back({DRAUG_GAME_EXE, DRAUG_GAME_CONTENT_DIR, ""});
     for (size_t b = 0; b < builds.size(); ++b) builds[b].label = builds.size() == 1 ? "" : "build " + std::to_string(b + 1);
     fs::path root = bench::TempDir("battle_bench");
+    // The data folders are thrown away after each run, as the balance report's are; like the
+    // report's they live in memory where the machine has it (a coin's save syncs to disk).
+    fs::path ram = bench::RamTempDir("battle_bench");
     std::map<std::pair<size_t, int>, fs::path> content;
     for (size_t b = 0; b < builds.size(); ++b)
         for (int n : sizes) content[{b, n}] = MakeContent(builds[b].content, root / std::to_string(b), n);
@@ -184,7 +187,7 @@ int main(int argc, char** argv) {
                              frames.size(), run.wallSeconds);
             }
         for (size_t b = 0; b < builds.size() && speed; ++b) {
-            fs::path data = root / "data";
+            fs::path data = ram / "data";
             fs::remove_all(data);
             fs::create_directories(data);
             bench::RunResult run = bench::Run({builds[b].exe, "--headless", "--scene", "SampleScene", "--seed", "2", "--seconds", "300",
@@ -259,8 +262,10 @@ int main(int argc, char** argv) {
         if (!botSpeeds[b].empty())
             std::printf("  %s: bot battle %s game s per wall s\n", builds[b].label.c_str(), bench::Describe(bench::SpreadOf(botSpeeds[b]), "%.0f").c_str());
     }
+    if (speed) std::printf("(the 300-s battles' data folders: %s)\n", ram.parent_path().c_str());
     std::printf("(%s)\n", windowed ? (display ? "windowed runs on the display" : "windowed runs on SDL's dummy video driver")
                                    : "headless only");
     fs::remove_all(root);
+    if (ram != root) fs::remove_all(ram);
     return goals.Finish("battle_bench");
 }

@@ -141,4 +141,17 @@ inline std::filesystem::path TempDir(const std::string& what) {
     return dir;
 }
 
+// A scratch folder in memory (/dev/shm) where the machine has one, else under the temp folder:
+// for data folders thrown away after a run, as scripts/balance_report.py keeps its own, so a
+// save's syncs do not wait on a disk.
+inline std::filesystem::path RamTempDir(const std::string& what) {
+    std::error_code ec;
+    std::filesystem::path shm = "/dev/shm";
+    if (!std::filesystem::is_directory(shm, ec) || ::access(shm.c_str(), W_OK) != 0) return TempDir(what);
+    auto dir = shm / ("draug_" + what + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return TempDir(what);
+    return dir;
+}
+
 }  // namespace bench

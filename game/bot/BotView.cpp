@@ -23,10 +23,12 @@ namespace draug::game {
 namespace {
 // What the bot looks for on the screen: the game-over screen and its buttons, the hub's
 // shop, score board and portal dialog, the start menu's play button.
-const std::string kWatched[] = {"GameOverScreen", "DoubleMoneyButton",   "GameOverHomeButton",
-                                "AttackButton",   "ShopExclamationMark", "ShopWindow",
-                                "PortalDialog",   "PlayButton",          "ScorePanel"};
-const std::string kPlayer = "Player";
+// Looked up at every look, so each keeps the world's index entry for its name.
+const EntityName kWatched[] = {EntityName("GameOverScreen"), EntityName("DoubleMoneyButton"),   EntityName("GameOverHomeButton"),
+                               EntityName("AttackButton"),   EntityName("ShopExclamationMark"), EntityName("ShopWindow"),
+                               EntityName("PortalDialog"),   EntityName("PlayButton"),          EntityName("ScorePanel")};
+const EntityName kPlayer("Player");
+const std::string kEnemyTag = "Enemy", kBlade = "DamageArea", kBossScript = "BossFightScript";
 
 bool Visible(const Entity& e) { return e.ActiveInHierarchy() && !e.IsDestroyPending(); }
 
@@ -39,7 +41,7 @@ int FacingOf(const Entity& e) {
 bool ShowsAttack(const Entity& e) {
     auto* animator = e.GetComponent<Animator>();
     if (!animator) return false;
-    const std::string state = animator->CurrentState();
+    const std::string& state = animator->CurrentState();
     static const std::string attack = "attack";
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::search(state.begin(), state.end(), attack.begin(), attack.end(),
@@ -74,14 +76,14 @@ void Measure(const Entity& e, BotView::Foe& f) {
     const float sx = std::fabs(e.WorldScale().x), sy = std::fabs(e.WorldScale().y);
     f.bodyLow = f.position.y;
     f.bodyHigh = f.position.y + 1.8f;
-    for (Collider* c : e.GetComponents<Collider>())
-        if (!c->trigger) {
+    for (const auto& component : e.Components())
+        if (auto* c = As<Collider>(component.get()); c && !c->trigger) {
             f.halfWidth = c->size.x * sx / 2;
             const float centre = f.position.y + c->offset.y * sy, half = c->size.y * sy / 2;
             f.bodyLow = centre - half;
             f.bodyHigh = centre + half;
         }
-    const Entity* blade = e.FindChild("DamageArea");
+    const Entity* blade = e.FindChild(kBlade);
     Collider* c = blade ? blade->GetComponent<Collider>() : nullptr;
     if (!c) return;
     const float centre = (blade->LocalPosition().x + c->offset.x) * sx, half = c->size.x * sx / 2;
@@ -123,9 +125,15 @@ bool BotView::Shows(const std::string& name) const {
 
 BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before, float dt) {
     BotView v;
+    // About as many as the last look saw: the lists are filled without growing step by step.
+    if (before) {
+        v.foes.reserve(before->foes.size());
+        v.hazards.reserve(before->hazards.size());
+        v.pickups.reserve(before->pickups.size());
+    }
     v.scene = world.ActiveSceneName();
-    for (const std::string& name : kWatched)
-        if (world.FindEntity(name)) v.shown.push_back(name);
+    for (const EntityName& name : kWatched)
+        if (world.FindEntity(name)) v.shown.push_back(name.Name());
     if (Entity* p = world.FindEntity(kPlayer)) {
         v.hasPlayer = true;
         v.player = p->Position().xy();
@@ -138,30 +146,31 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
         }
         if (auto* profile = world.FindScript<GameManagerScript>()) v.maxHealth = profile->maxHealth;
     }
-    for (EnemyHealth* h : world.FindScripts<EnemyHealth>()) {
+    world.ForEachScript<EnemyHealth>([&](EnemyHealth* h) {
         Entity& e = h->GetEntity();
-        if (h->dead || !e.CompareTag("Enemy")) continue;
+        if (h->dead || !e.CompareTag(kEnemyTag)) return;
         Foe f;
         f.entity = &e;
         f.name = BaseName(e.Name());
         f.position = e.Position().xy();
         f.facing = FacingOf(e);
         f.swinging = ShowsAttack(e);
-        f.boss = e.GetScriptByName("BossFightScript") != nullptr;
+        f.boss = e.GetScriptByName(kBossScript) != nullptr;
         Measure(e, f);
         v.foes.push_back(std::move(f));
-    }
+    });
     // Only a script makes a hazard, one of the hazards' classes or an enemy's blow: those
     // scripts' entities are all that can be one, looked at in the order they were made.
-    std::vector<Entity*> carriers;
+    thread_local std::vector<Entity*> carriers;  // kept from look to look, for its room
+    carriers.clear();
     for (const auto& h : skill.hazards)
-        for (Script* s : world.FindScriptsOfType(ClassType(h.script))) carriers.push_back(&s->GetEntity());
-    for (EnemyAttackDamage* d : world.FindScripts<EnemyAttackDamage>()) carriers.push_back(&d->GetEntity());
+        world.ForEachScriptOfType(ClassType(h.script), [&](Script* s) { carriers.push_back(&s->GetEntity()); });
+    world.ForEachScript<EnemyAttackDamage>([&](EnemyAttackDamage* d) { carriers.push_back(&d->GetEntity()); });
     std::sort(carriers.begin(), carriers.end(), [](const Entity* a, const Entity* b) { return a->Serial() < b->Serial(); });
     carriers.erase(std::unique(carriers.begin(), carriers.end()), carriers.end());
     for (Entity* carrier : carriers) {
         Entity& e = *carrier;
-        if (e.Scripts().empty() || !Visible(e) || e.CompareTag("Enemy")) continue;
+        if (e.Scripts().empty() || !Visible(e) || e.CompareTag(kEnemyTag)) continue;
         bool thrown = false, strike = false;
         for (const auto& h : skill.hazards)
             if (e.GetScriptByName(h.script)) {
@@ -181,10 +190,10 @@ BotView BotView::Look(World& world, const BotSkill& skill, const BotView* before
             hz.fall = -world.Physics().Gravity().y * body->GravityScale();
         v.hazards.push_back(std::move(hz));
     }
-    for (CoinDropScript* c : world.FindScripts<CoinDropScript>())
-        v.pickups.push_back({c->GetEntity().Position().xy(), false, &c->GetEntity()});
-    for (HealthDropScript* h : world.FindScripts<HealthDropScript>())
-        v.pickups.push_back({h->GetEntity().Position().xy(), true, &h->GetEntity()});
+    world.ForEachScript<CoinDropScript>(
+        [&](CoinDropScript* c) { v.pickups.push_back({c->GetEntity().Position().xy(), false, &c->GetEntity()}); });
+    world.ForEachScript<HealthDropScript>(
+        [&](HealthDropScript* h) { v.pickups.push_back({h->GetEntity().Position().xy(), true, &h->GetEntity()}); });
     return v;
 }
 

@@ -26,7 +26,7 @@ void PlayerController::OnFrame() {
     isGrounded = false;
     if (groundCheck) {
         Vec2 feet = groundCheck->Position().xy();
-        isGrounded = !GetWorld().Physics().OverlapCircle(feet, grounCheckRadius, whatIsGround).empty();
+        isGrounded = GetWorld().Physics().AnyOverlapCircle(feet, grounCheckRadius, whatIsGround);
     }
 
     if (input.VirtualButtonDown("Jump") && isGrounded) Jump();

@@ -31,6 +31,9 @@ struct Animator::Impl {
     long eventsUpTo = -1;     // absolute frame whose events have run
     bool fresh = false;       // entered since the last time step: shows frame 0 first
     uint64_t entries = 0;     // counts state entries, so an event that changes state is noticed
+    // The sprite it shows its frames on: the entity's first, found once (an entity keeps its
+    // components until it is gone, so its first sprite stays its first).
+    Ref<Sprite> sprite;
 
     void Bind(std::shared_ptr<const G> g, const std::string& name) {
         graph = std::move(g);
@@ -150,8 +153,12 @@ int Param(const Animator& a, const std::string& name, G::ParamKind kind, bool tr
 
 void ShowFrame(Animator& a) {
     Animator::Impl& im = *a.impl();
-    auto* sprite = a.GetEntity().GetComponent<Sprite>();
-    if (!sprite) return;
+    Sprite* sprite = im.sprite.Get();
+    if (!sprite) {
+        sprite = a.GetEntity().GetComponent<Sprite>();
+        if (!sprite) return;
+        im.sprite = sprite;
+    }
     const G::State& st = im.Current();
     if (sprite->sheet != st.sheet) sprite->sheet = st.sheet;
     sprite->frame = (*st.frames)[im.FrameIndex()];

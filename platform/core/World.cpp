@@ -1,6 +1,7 @@
 #include "core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "core/Prefetch.h"
@@ -9,7 +10,15 @@
 
 namespace draug {
 
-World::World() { SetUpWorld(*this); }
+World::World() : namesStamp_(0) {
+    NamesChanged();
+    SetUpWorld(*this);
+}
+
+void World::NamesChanged() {
+    static std::atomic<uint64_t> count{0};
+    namesStamp_ = ++count;
+}
 
 World::~World() {
     for (auto& s : sequences_) s->Destroy();
@@ -57,26 +66,66 @@ Entity* World::CreateEntity(const std::string& name, Entity* parent) {
     uint64_t serial = NextSerial();
     entities_.push_back(std::unique_ptr<Entity>(new Entity(*this, name, serial)));
     Entity* e = entities_.back().get();
-    byName_[name].emplace(serial, e);
+    auto [it, added] = byName_.try_emplace(name);
+    it->second.emplace(serial, e);
+    if (added) NamesChanged();
     if (parent) e->SetParent(parent, false);
     return e;
 }
 
-Entity* World::FindEntity(const std::string& name) const {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return nullptr;
-    for (auto& [serial, e] : it->second)
+namespace {
+Entity* FirstActive(const std::map<uint64_t, Entity*>& entry) {
+    for (auto& [serial, e] : entry)
         if (e->ActiveInHierarchy() && !e->IsDestroyPending()) return e;
     return nullptr;
+}
+}  // namespace
+
+Entity* World::FindEntity(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : FirstActive(it->second);
+}
+
+Entity* World::FindEntity(const EntityName& name) const {
+    if (name.world_ != this || name.stamp_ != namesStamp_) {
+        auto it = byName_.find(name.name_);
+        name.entry_ = it == byName_.end() ? nullptr : &it->second;
+        name.world_ = this;
+        name.stamp_ = namesStamp_;
+    }
+    return name.entry_ ? FirstActive(*name.entry_) : nullptr;
 }
 
 void World::RenameIndexed(Entity* e, const std::string& oldName, const std::string& newName) {
     auto it = byName_.find(oldName);
     if (it != byName_.end()) {
         it->second.erase(e->Serial());
-        if (it->second.empty()) byName_.erase(it);
+        if (it->second.empty()) {
+            byName_.erase(it);
+            NamesChanged();
+        }
     }
-    byName_[newName].emplace(e->Serial(), e);
+    auto [to, added] = byName_.try_emplace(newName);
+    to->second.emplace(e->Serial(), e);
+    if (added) NamesChanged();
+}
+
+// A class's name is one string for as long as the program runs, so its hash is kept by the
+// name's address. Two copies of one class's type information (one per shared library) have
+// equal names, so they hash alike and the table takes them for one class, as type_index does.
+size_t World::TypeHash::operator()(std::type_index type) const noexcept {
+    struct Slot {
+        const char* name = nullptr;
+        size_t hash = 0;
+    };
+    // The names lie side by side in the program's data: the address is mixed before it picks
+    // a slot, so that the few classes asked for every frame seldom share one.
+    constexpr int kSlotBits = 9;
+    thread_local Slot slots[1 << kSlotBits];
+    const char* name = type.name();
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+    if (slot.name != name) slot = {name, type.hash_code()};
+    return slot.hash;
 }
 
 void World::Register(Object* o, std::type_index type, uint64_t serial) {
@@ -91,25 +140,12 @@ void World::Unregister(Object* o, std::type_index type, uint64_t serial) {
     it->second.erase(serial);
 }
 
-bool World::Findable(const Script& s) {
-    return !s.removed_ && s.entity_->ActiveInHierarchy() && !s.entity_->IsDestroyPending();
-}
-
 Object* World::FirstLive(std::type_index type) const {
     auto it = typeIndex_.find(type);
     if (it == typeIndex_.end()) return nullptr;
     for (auto& [serial, o] : it->second)
         if (Findable(*static_cast<Script*>(o))) return o;
     return nullptr;
-}
-
-std::vector<Object*> World::AllOfType(std::type_index type) const {
-    std::vector<Object*> out;
-    auto it = typeIndex_.find(type);
-    if (it == typeIndex_.end()) return out;
-    for (auto& [serial, o] : it->second)
-        if (Findable(*static_cast<Script*>(o))) out.push_back(o);
-    return out;
 }
 
 void World::RefreshLive(const Script* s) {
@@ -497,7 +533,10 @@ void World::FlushDestroyed() {
                     auto it = byName_.find(e->name_);
                     if (it != byName_.end()) {
                         it->second.erase(e->serial_);
-                        if (it->second.empty()) byName_.erase(it);
+                        if (it->second.empty()) {
+                            byName_.erase(it);
+                            NamesChanged();
+                        }
                     }
                 }
             // Only what was torn down in this round is freed: an entity destroyed by a zone's

@@ -44,6 +44,25 @@ public:
     virtual int Order() const { return 0; }
 };
 
+class World;
+
+// A name looked up again and again (every frame): it keeps the world's index entry for the
+// name until that world's set of indexed names changes, so a repeated look-up hashes no
+// string. The entry holds whatever entities bear the name now, so one destroyed since reads
+// as gone.
+class EntityName {
+public:
+    explicit EntityName(std::string name) : name_(std::move(name)) {}
+    const std::string& Name() const { return name_; }
+
+private:
+    friend class World;
+    std::string name_;
+    mutable const World* world_ = nullptr;
+    mutable uint64_t stamp_ = 0;
+    mutable const std::map<uint64_t, Entity*>* entry_ = nullptr;  // null: no such name
+};
+
 class World {
 public:
     World();
@@ -56,6 +75,8 @@ public:
     // The first (earliest created) active entity with this name that is not being destroyed;
     // indexed by name.
     Entity* FindEntity(const std::string& name) const;
+    // The same, for a name asked for often.
+    Entity* FindEntity(const EntityName& name) const;
     // The first live script of a class: earliest created, not removed, entity active and not
     // being destroyed. Disabled scripts count. Indexed by class, so it does not grow with the
     // scene. T may also be an interface that script classes
@@ -75,15 +96,26 @@ public:
     template <class T>
     std::vector<T*> FindScripts() const {
         std::vector<T*> out;
-        for (Object* o : AllOfType(typeid(T))) out.push_back(static_cast<T*>(o));
+        AppendLive(typeid(T), out);
         return out;
     }
     // The same for a class known by its type (ScriptRegistry::TypeOf of a class's name): the
     // live scripts of exactly that class, in creation order.
     std::vector<Script*> FindScriptsOfType(std::type_index type) const {
         std::vector<Script*> out;
-        for (Object* o : AllOfType(type)) out.push_back(static_cast<Script*>(o));
+        AppendLive(type, out);
         return out;
+    }
+    // Calls fn(T*) for every live script of exactly class T (or of the class known by its type),
+    // in creation order, with no list made: for a reader of the world, as fn must not add or
+    // remove scripts of that class.
+    template <class T, class Fn>
+    void ForEachScript(Fn&& fn) const {
+        ForEachLive(typeid(T), [&](Script* s) { fn(static_cast<T*>(s)); });
+    }
+    template <class Fn>
+    void ForEachScriptOfType(std::type_index type, Fn&& fn) const {
+        ForEachLive(type, fn);
     }
     // Every live component of a type, in creation order.
     template <class T>
@@ -246,9 +278,25 @@ private:
         for (System* s : systems_) s->OnSceneLoaded(*this);
     }
 
-    static bool Findable(const Script& s);
+    static bool Findable(const Script& s) {
+        return !s.removed_ && s.entity_->ActiveInHierarchy() && !s.entity_->IsDestroyPending();
+    }
     Object* FirstLive(std::type_index type) const;
-    std::vector<Object*> AllOfType(std::type_index type) const;
+    // The live scripts of exactly this class, in creation order, straight from the index.
+    template <class Fn>
+    void ForEachLive(std::type_index type, Fn&& fn) const {
+        auto it = typeIndex_.find(type);
+        if (it == typeIndex_.end()) return;
+        for (auto& [serial, o] : it->second) {
+            auto* s = static_cast<Script*>(o);
+            if (Findable(*s)) fn(s);
+        }
+    }
+    // The same appended to a list, as T (the class or one of its bases).
+    template <class T>
+    void AppendLive(std::type_index type, std::vector<T*>& out) const {
+        ForEachLive(type, [&](Script* s) { out.push_back(static_cast<T*>(s)); });
+    }
     void RunPendingBegins();
     void DispatchTaps();
     void ResumeSequences();
@@ -272,7 +320,15 @@ private:
     void RefreshLive(const Script* s);
     void RefreshLiveOf(const Entity& e);  // every script of e
     std::unordered_map<std::string, std::map<uint64_t, Entity*>> byName_;
-    std::unordered_map<std::type_index, std::map<uint64_t, Object*>> typeIndex_;
+    // Changes whenever a name is added to byName_ or taken out of it; drawn from one count for
+    // every world, so no two worlds (one made where another was) share a value.
+    uint64_t namesStamp_;
+    void NamesChanged();
+    // Asked many times a frame: the hash of a class's name is worked out once per class.
+    struct TypeHash {
+        size_t operator()(std::type_index type) const noexcept;
+    };
+    std::unordered_map<std::type_index, std::map<uint64_t, Object*>, TypeHash> typeIndex_;
     uint64_t componentSetVersion_ = 0;  // see ComponentSetVersion
     std::vector<Script*> beginQueue_;
     std::vector<Entity*> writtenTransforms_;

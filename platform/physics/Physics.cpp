@@ -859,6 +859,35 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, La
     return out;
 }
 
+bool PhysicsWorld::AnyOverlapCircle(Vec2 center, float radius, LayerMask mask) {
+    BuildPending();
+    struct Query : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform at;
+        LayerMask mask;
+        bool hit = false;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = ColliderOf(f);
+            if (!c || !c->enabled_ || !mask.Has(c->GetEntity().Layer())) return true;
+            for (int child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
+                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+            return !hit;  // the first hit ends the search
+        }
+    } q;
+    q.circle.m_radius = radius;
+    q.at.Set(ToB2(center), 0);
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound.Set(center.x - radius, center.y - radius);
+    box.upperBound.Set(center.x + radius, center.y + radius);
+    native_->world.QueryAABB(&q, box);
+    ForEachLayer(mask.bits, [&](int layer) {
+        for (Collider* z : zonesByLayer_[layer])
+            if (!q.hit && z->enabled_ && b2TestOverlap(&q.circle, 0, &z->zone_->Shape(z->shape), 0, q.at, z->zone_->at)) q.hit = true;
+    });
+    return q.hit;
+}
+
 void PhysicsWorld::EntitiesAt(Vec2 point, std::vector<Entity*>& out) {
     for (Collider* c : OverlapPoint(point)) out.push_back(&c->GetEntity());
 }

@@ -174,6 +174,8 @@ public:
     // Every enabled collider on a layer of the mask that overlaps the circle / holds the point,
     // zones included, each collider on its own (not one per body), in creation order.
     std::vector<Collider*> OverlapCircle(Vec2 center, float radius, LayerMask mask);
+    // Whether OverlapCircle would find anything: it stops at the first, and makes no list.
+    bool AnyOverlapCircle(Vec2 center, float radius, LayerMask mask);
     std::vector<Collider*> OverlapPoint(Vec2 point, LayerMask mask = LayerMask{~0u});
     // The solid (not trigger) colliders on a layer that are in the world now, enabled and
     // active; the list changes as colliders come and go, so it is read afresh each time.

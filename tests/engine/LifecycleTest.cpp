@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -214,6 +215,38 @@ TEST(Lookups, FirstLiveByClassAndByNameSkipDestroyedAndInactive) {
     b->SetName("Other");
     EXPECT_EQ(w.FindEntity("Same"), nullptr);
     EXPECT_EQ(w.FindEntity("Other"), b);
+}
+
+// A kept name answers as a name given as a string does while names come and go, entities are
+// torn down and a second world is asked (the index entry it kept may be gone: never read).
+TEST(Lookups, AKeptNameFollowsTheIndexAsNamesComeAndGo) {
+    const EntityName same("Same");
+    auto w = std::make_unique<World>();
+    EXPECT_EQ(w->FindEntity(same), nullptr) << "no such name yet";
+    auto* a = w->CreateEntity("Same");
+    EXPECT_EQ(w->FindEntity(same), a) << "a name added after a miss";
+    a->Destroy();
+    EXPECT_EQ(w->FindEntity(same), nullptr) << "being destroyed";
+    w->Frame(kFrame);
+    EXPECT_EQ(w->FindEntity(same), nullptr) << "torn down: its entry left the index";
+    auto* b = w->CreateEntity("Same");
+    EXPECT_EQ(w->FindEntity(same), b);
+    b->SetName("Other");
+    EXPECT_EQ(w->FindEntity(same), nullptr) << "renamed away";
+    auto* c = w->CreateEntity("Other");
+    c->SetName("Same");
+    EXPECT_EQ(w->FindEntity(same), c) << "renamed to it";
+    b->SetName("Same");
+    EXPECT_EQ(w->FindEntity(same), b) << "the earliest made comes first";
+
+    World other;
+    auto* d = other.CreateEntity("Same");
+    EXPECT_EQ(other.FindEntity(same), d) << "another world's own entity";
+    EXPECT_EQ(w->FindEntity(same), b);
+    w.reset();
+    auto again = std::make_unique<World>();
+    EXPECT_EQ(again->FindEntity(same), nullptr) << "a new world, perhaps where the old one was";
+    EXPECT_EQ(other.FindEntity(same), d);
 }
 
 TEST(Lookups, ByInterfaceTheFirstLiveScriptOfAnyClassThatImplementsIt) {

@@ -305,6 +305,40 @@ TEST(Physics, OverlapCircleHonoursTheMaskAndReturnsEveryCollider) {
     EXPECT_TRUE(w.Physics().OverlapCircle({2.5f, 0}, 0.5f, LayerMask::Of(8)).empty());
 }
 
+// The yes-or-no query answers as the full one does: masks, a zone alone, a switched-off collider.
+TEST(Physics, AnyOverlapCircleAnswersAsOverlapCircle) {
+    World w;
+    auto* solid = w.CreateEntity("Solid");
+    solid->SetLayer(8);
+    AddBox(solid, {1, 1}, false);
+    auto* zone = w.CreateEntity("Zone");
+    zone->SetLayer(9);
+    zone->SetLocalPosition({5, 0, 0});
+    AddBox(zone, {1, 1}, true);
+    auto* off = w.CreateEntity("Off");
+    off->SetLayer(8);
+    off->SetLocalPosition({-5, 0, 0});
+    AddBox(off, {1, 1}, false)->SetEnabled(false);
+    w.Frame(0.02f);
+    struct Case {
+        const char* what;
+        Vec2 center;
+        LayerMask mask;
+        bool hit;
+    } cases[] = {
+        {"a solid on the mask", {0.4f, 0}, LayerMask::Of(8), true},
+        {"a solid off the mask", {0.4f, 0}, LayerMask::Of(9), false},
+        {"a zone on the mask", {5.2f, 0}, LayerMask::Of(9), true},
+        {"a zone off the mask", {5.2f, 0}, LayerMask::Of(8), false},
+        {"a switched-off collider", {-5, 0}, LayerMask{~0u}, false},
+        {"nothing near", {2.5f, 0}, LayerMask{~0u}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.Physics().AnyOverlapCircle(c.center, 0.5f, c.mask), c.hit) << c.what;
+        EXPECT_EQ(!w.Physics().OverlapCircle(c.center, 0.5f, c.mask).empty(), c.hit) << c.what;
+    }
+}
+
 TEST(Physics, TapReachesTheTopmostColliderUnderThePointer) {
     World w;
     TakeJournal();
