@@ -836,44 +836,26 @@ void SortByCreation(std::vector<Collider*>& v) {
 }
 }  // namespace
 
-std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
-    BuildPending();
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform at;
-    at.Set(ToB2(center), 0);
-    std::vector<Collider*> out;
-    for (b2Fixture* f : FixturesInBox(native_->world, {center.x - radius, center.y - radius}, {center.x + radius, center.y + radius})) {
-        Collider* c = ColliderOf(f);
-        if (!c || !c->enabled_ || !mask.Has(c->GetEntity().Layer())) continue;
-        bool hit = false;
-        for (int child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
-            hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
-        if (hit) out.push_back(c);
-    }
-    ForEachLayer(mask.bits, [&](int layer) {
-        for (Collider* z : zonesByLayer_[layer])
-            if (z->enabled_ && b2TestOverlap(&circle, 0, &z->zone_->Shape(z->shape), 0, at, z->zone_->at)) out.push_back(z);
-    });
-    SortByCreation(out);
-    return out;
-}
-
-bool PhysicsWorld::AnyOverlapCircle(Vec2 center, float radius, LayerMask mask) {
+template <class Visit>
+void PhysicsWorld::VisitCircle(Vec2 center, float radius, LayerMask mask, Visit&& visit) {
     BuildPending();
     struct Query : b2QueryCallback {
         b2CircleShape circle;
         b2Transform at;
         LayerMask mask;
-        bool hit = false;
+        Visit& visit;
+        bool going = true;
+        explicit Query(Visit& v) : visit(v) {}
         bool ReportFixture(b2Fixture* f) override {
             Collider* c = ColliderOf(f);
             if (!c || !c->enabled_ || !mask.Has(c->GetEntity().Layer())) return true;
+            bool hit = false;
             for (int child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
                 hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
-            return !hit;  // the first hit ends the search
+            if (hit) going = visit(c);
+            return going;
         }
-    } q;
+    } q(visit);
     q.circle.m_radius = radius;
     q.at.Set(ToB2(center), 0);
     q.mask = mask;
@@ -883,9 +865,28 @@ bool PhysicsWorld::AnyOverlapCircle(Vec2 center, float radius, LayerMask mask) {
     native_->world.QueryAABB(&q, box);
     ForEachLayer(mask.bits, [&](int layer) {
         for (Collider* z : zonesByLayer_[layer])
-            if (!q.hit && z->enabled_ && b2TestOverlap(&q.circle, 0, &z->zone_->Shape(z->shape), 0, q.at, z->zone_->at)) q.hit = true;
+            if (q.going && z->enabled_ && b2TestOverlap(&q.circle, 0, &z->zone_->Shape(z->shape), 0, q.at, z->zone_->at))
+                q.going = visit(z);
     });
-    return q.hit;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, LayerMask mask) {
+    std::vector<Collider*> out;
+    VisitCircle(center, radius, mask, [&out](Collider* c) {
+        out.push_back(c);
+        return true;
+    });
+    SortByCreation(out);
+    return out;
+}
+
+bool PhysicsWorld::AnyOverlapCircle(Vec2 center, float radius, LayerMask mask) {
+    bool any = false;
+    VisitCircle(center, radius, mask, [&any](Collider*) {
+        any = true;
+        return false;  // the first hit ends the search
+    });
+    return any;
 }
 
 void PhysicsWorld::EntitiesAt(Vec2 point, std::vector<Entity*>& out) {

@@ -182,6 +182,10 @@ public:
     const std::vector<Collider*>& SolidsOnLayer(int layer) const { return solidsByLayer_[layer & 31]; }
 
 private:
+    // Calls visit(collider) for each enabled collider on a layer of the mask that overlaps the
+    // circle, zones last, in no useful order, until visit returns false.
+    template <class Visit>
+    void VisitCircle(Vec2 center, float radius, LayerMask mask, Visit&& visit);
     friend class Body;
     friend class Collider;
     friend class PhysicsRooms;

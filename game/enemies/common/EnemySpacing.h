@@ -17,7 +17,6 @@
 #include "content/Reflect.h"
 
 namespace draug {
-class Body;
 class Entity;
 }  // namespace draug
 
